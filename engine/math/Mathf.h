@@ -115,7 +115,7 @@ struct Mathf {
     float output = target + (change + temp) * exp;
     if ((originalTo - current > 0.0f) == (output > originalTo)) {
       output = originalTo;
-      currentVelocity = (output - originalTo) / deltaTime;
+      currentVelocity = 0.0f;
     }
     return output;
   }

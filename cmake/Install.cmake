@@ -1,0 +1,5 @@
+include(GNUInstallDirs)
+install(TARGETS tagalong RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${TAGALONG_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tagalong)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tagalong.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications OPTIONAL)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tagalong.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps OPTIONAL)

@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+class Transform;
+
+/// Where a subsystem plugs into the frame (physics, tweens, navigation, rendering).
+enum class FramePhase {
+  Input,        // start of the frame
+  PhysicsStep,  // inside each fixed step, after FixedUpdate: step the world, dispatch contacts
+  Tweens,       // after Update and routines
+  Navigation,   // after tweens
+  Render,       // after deferred destroys and scene loads
+  Count
+};
+
+/// The running engine: owns every game object, calls the hooks in their documented order and
+/// runs the frame. One exists at a time; tests make their own.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  static Engine* Get() { return instance_; }
+
+  /// Runs one frame of `dt` seconds (real time; headless runs pass the fixed frame time).
+  void Tick(float dt);
+
+  /// Adds a subsystem step; steps of one phase run in the order they were added.
+  void AddPhase(FramePhase phase, std::function<void()> step);
+  /// Called with every object just before it is freed (tweens kill their tags, caches forget it).
+  void AddDestroyListener(std::function<void(Object*)> listener);
+
+  RoutineScheduler& routines() { return routines_; }
+
+  /// Current live scene handle (new objects go there) and the handle of the kept objects.
+  int activeSceneHandle() const { return activeScene_; }
+  static constexpr int kDontDestroyOnLoadScene = 1;
+  /// Starts a new empty live scene: every object not kept is destroyed now.
+  int ResetScene();
+
+  /// Root transforms of a scene, in hierarchy order.
+  std::vector<Transform*> Roots(int sceneHandle) const;
+  /// Every game object currently owned (templates included).
+  size_t objectCount() const { return objects_.size(); }
+  /// Number of components that get Update calls.
+  size_t updateCount() const;
+
+  /// Queue a function for the end of the frame, after destroys (scene loads use it).
+  void AtEndOfFrame(std::function<void()> fn);
+  /// True when the engine should stop (a quit command).
+  bool quitRequested = false;
+
+  // --- used by GameObject, Component and Object; not by game code ---
+  GameObject* NewGameObject(const std::string& name, int sceneHandle);
+  void Adopt(GameObject* go);  // takes ownership of a game object made elsewhere (loader, Instantiate)
+  void OnComponentAdded(Component* c);
+  void RefreshActivation(GameObject* go);  // after activeSelf or the parent changed
+  void RefreshComponent(Component* c);     // after a behaviour's enabled flag changed
+  void ScheduleDestroy(Object* obj, float delay);
+  void DestroyNow(Object* obj);
+  void SetRootIndex(Transform* t, int index);
+  void AddRoot(Transform* t);
+  void RemoveRoot(Transform* t);
+  void MoveToScene(GameObject* go, int sceneHandle);
+  /// Activates a freshly built hierarchy: Awake and OnEnable in hierarchy order.
+  void ActivateNew(GameObject* root);
+
+ private:
+  struct HookList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+    void Add(Component* c, int& slot);
+    void Remove(int& slot);
+    void Compact(int hookIndex);
+  };
+  void Enable(Component* c);
+  void Disable(Component* c);
+  void RunStarts();
+  void RunList(int hookIndex);
+  void FixedSteps();
+  void ProcessDestroys();
+  void DestroyHierarchy(GameObject* go);
+  void FreeGameObject(GameObject* go);
+  void Phase(FramePhase p);
+
+  static inline Engine* instance_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::vector<Transform*>> roots_;  // by scene handle
+  HookList lists_[4];                           // Update, LateUpdate, FixedUpdate, OnGUI
+  std::vector<Component*> pendingStart_;
+  std::vector<std::vector<std::function<void()>>> phases_;
+  std::vector<std::function<void(Object*)>> destroyListeners_;
+  struct PendingDestroy {
+    uint32_t slot, generation;
+    double due;
+  };
+  std::vector<PendingDestroy> destroys_;
+  std::vector<std::function<void()>> endOfFrame_;
+  RoutineScheduler routines_;
+  int activeScene_ = 2;
+  int iterating_ = 0;
+  bool destroying_ = false;
+};
+
+}  // namespace engine

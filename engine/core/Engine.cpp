@@ -29,7 +29,10 @@ Engine::~Engine() {
   for (auto& go : objects_) {
     for (auto& l : destroyListeners_) l(go.get());
   }
-  objects_.clear();
+  // Roots first so that children are freed through their parents' ownership walk.
+  while (!objects_.empty()) FreeGameObject(objects_.back()->transform()->root()->gameObject());
+  while (!modules_.empty()) modules_.pop_back();
+  phases_.clear();
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -43,6 +44,22 @@ class Engine {
   void AddDestroyListener(std::function<void(Object*)> listener);
 
   RoutineScheduler& routines() { return routines_; }
+
+  /// Attaches a subsystem (physics world, navigation, renderer...) for the engine's lifetime.
+  /// Modules are freed after every object, in reverse order of attachment.
+  template <class T>
+  T* AddModule(std::unique_ptr<T> module) {
+    T* raw = module.get();
+    modules_.push_back({typeid(T), std::shared_ptr<void>(std::move(module))});
+    return raw;
+  }
+  /// The attached module of type T, or null.
+  template <class T>
+  T* GetModule() const {
+    for (auto& m : modules_)
+      if (m.type == typeid(T)) return static_cast<T*>(m.ptr.get());
+    return nullptr;
+  }
 
   /// Current live scene handle (new objects go there) and the handle of the kept objects.
   int activeSceneHandle() const { return activeScene_; }
@@ -95,7 +112,12 @@ class Engine {
   void FreeGameObject(GameObject* go);
   void Phase(FramePhase p);
 
+  struct ModuleEntry {
+    std::type_index type;
+    std::shared_ptr<void> ptr;
+  };
   static inline Engine* instance_ = nullptr;
+  std::vector<ModuleEntry> modules_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::vector<Transform*>> roots_;  // by scene handle
   HookList lists_[4];                           // Update, LateUpdate, FixedUpdate, OnGUI

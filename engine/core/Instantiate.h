@@ -5,7 +5,8 @@
 namespace engine {
 
 /// Deep copy of a game object's hierarchy under `parent` (or at the scene root); references that
-/// point inside the copied hierarchy are remapped to the copy. Awake/OnEnable run once it is complete.
+/// point inside the copied hierarchy are remapped to the copy. Components are copied whole (copy
+/// constructor); Awake/OnEnable run once the copy is complete.
 GameObject* InstantiateObject(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 
 /// Copy of the object holding `original`, returning the matching component of the copy.

@@ -7,6 +7,10 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Frame times such as 0.02f do not add up exactly; a wait of 0.1 s must end on the fifth frame.
+constexpr double kTimeTolerance = 1e-5;
+}  // namespace
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {
@@ -114,8 +118,8 @@ bool RoutineScheduler::Ready(Routine::Handle leaf, bool endOfFrame, uint64_t sta
   if (endOfFrame) return w.kind == RoutineWait::Kind::EndOfFrame;
   switch (w.kind) {
     case RoutineWait::Kind::NextFrame: return Time::frameCount > startedFrame;
-    case RoutineWait::Kind::GameTime: return Time::time >= w.until;
-    case RoutineWait::Kind::RealTime: return Time::unscaledTime >= w.until;
+    case RoutineWait::Kind::GameTime: return Time::time + kTimeTolerance >= w.until;
+    case RoutineWait::Kind::RealTime: return Time::unscaledTime + kTimeTolerance >= w.until;
     case RoutineWait::Kind::Until: return w.predicate && w.predicate();
     case RoutineWait::Kind::EndOfFrame:
     case RoutineWait::Kind::Child: return false;

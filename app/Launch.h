@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace tagalong {
+
+/// Everything the command line can ask of a run.
+struct LaunchOptions {
+  bool headless = false;
+  float frameDt = 1.0f / 60.0f;   // seconds per frame in headless runs
+  std::string saveDir;            // where the preferences file lives ("" = the platform's folder)
+  std::string assetsDir;          // "" = the build's assets
+  std::optional<unsigned long long> engineSeed;
+  std::vector<std::string> exec;  // console commands run in order before the first frame
+  double quitAfter = -1;          // simulated seconds; < 0 = never
+  std::string scene = "GameMini";
+  std::string logFile;
+};
+
+/// Declares the flags on the parser.
+void AddLaunchFlags(CLI::App& cli, LaunchOptions& options);
+/// Runs the game until it quits; returns the process exit status.
+int Run(const LaunchOptions& options);
+
+}  // namespace tagalong

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+/// Registers the engine's own commands: help, quit, timescale, log.
+void RegisterBuiltinCommands();
+
+}  // namespace engine

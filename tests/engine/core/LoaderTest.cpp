@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Core.h"
+#include "engine/core/SceneLoader.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Spawner : Behaviour {
+  float rate = 1;
+  int count = 0;
+  std::string label;
+  Vector3 offset;
+  Ref<Transform> root;
+  Ref<GameObject> prefab;
+  template <class V>
+  void Visit(V& v) {
+    v("rate", rate);
+    v("count", count);
+    v("label", label);
+    v("offset", offset);
+    v("root", root);
+    v("prefab", prefab);
+  }
+};
+ENGINE_COMPONENT(Spawner);
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tagalong-loader-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "prefabs");
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "config");
+    Resources::SetRoot(dir);
+    Layers::Reload();
+  }
+  void TearDown() override {
+    Resources::SetRoot(TAGALONG_TEST_ASSETS);
+    Layers::Reload();
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  fs::path dir;
+};
+
+TEST_F(LoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
+  Write("prefabs/Follower.json", R"({"name":"Follower","tag":"Npc","children":[{"name":"Body"}]})");
+  Write("scenes/Test.json", R"({"objects":[
+    {"name":"Manager","components":[{"type":"Spawner","rate":2.5,"count":3,"label":"x","offset":[1,2,3],
+      "root":"#World/Roots","prefab":"@prefabs/Follower"}]},
+    {"name":"World","children":[{"name":"Roots","transform":{"position":[5,0,0]}}]},
+    {"name":"Crowd","prefab":"prefabs/Follower","transform":{"position":[0,0,9]}}
+  ]})");
+  Engine e;
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Test"));
+  auto* manager = GameObject::Find("Manager");
+  ASSERT_NE(manager, nullptr);
+  auto* s = manager->GetComponent<Spawner>();
+  EXPECT_FLOAT_EQ(s->rate, 2.5f);
+  EXPECT_EQ(s->count, 3);
+  EXPECT_EQ(s->label, "x");
+  EXPECT_FLOAT_EQ(s->offset.z, 3);
+  ASSERT_TRUE(s->root);
+  EXPECT_FLOAT_EQ(s->root->position().x, 5);
+  ASSERT_TRUE(s->prefab);
+  EXPECT_TRUE(s->prefab->isTemplate());
+  auto* crowd = GameObject::Find("Crowd");
+  ASSERT_NE(crowd, nullptr);
+  EXPECT_EQ(crowd->tag, "Npc");
+  EXPECT_NE(crowd->transform()->Find("Body"), nullptr);
+  EXPECT_FLOAT_EQ(crowd->transform()->position().z, 9);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Test");
+}
+
+TEST_F(LoaderTest, BadContentIsLoggedAndTheRestStillLoads) {
+  Write("scenes/Bad.json", R"({"objects":[
+    {"name":"A","components":[{"type":"NoSuchType"},{"type":"Spawner","rate":"fast","bogus":1,"root":"#Nowhere"}]},
+    {"name":"B","prefab":"prefabs/Missing"},
+    {"name":"C","layer":"NoLayer","children":"oops"},
+    42,
+    {"name":"D"}
+  ]})");
+  Engine e;
+  Log::ResetForTests();
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Bad"));
+  EXPECT_NE(GameObject::Find("A"), nullptr);
+  EXPECT_EQ(GameObject::Find("B"), nullptr);
+  EXPECT_NE(GameObject::Find("C"), nullptr);
+  EXPECT_NE(GameObject::Find("D"), nullptr);
+  auto* s = GameObject::Find("A")->GetComponent<Spawner>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_FLOAT_EQ(s->rate, 1);  // bad value keeps the default
+  // unknown type, bad value, unknown field, dangling ref, missing template, bad layer, bad children, bad node
+  EXPECT_GE(Log::Count(LogLevel::Error), 8);
+}
+
+TEST_F(LoaderTest, MalformedSceneFileKeepsTheCurrentScene) {
+  Write("scenes/Broken.json", "{ not json");
+  Engine e;
+  GameObject::Create("survivor");
+  EXPECT_FALSE(SceneManager::LoadSceneImmediate("Broken"));
+  EXPECT_NE(GameObject::Find("survivor"), nullptr);
+}
+
+TEST_F(LoaderTest, SaveWritesATreeThatLoadsBackTheSame) {
+  Engine e;
+  auto* root = GameObject::Create("Root");
+  auto* child = GameObject::Create("Child", root->transform());
+  child->transform()->set_localPosition({1, 2, 3});
+  auto* s = root->AddComponent<Spawner>();
+  s->rate = 4;
+  s->root = child->transform();
+  OrderedJson saved = SceneLoader::Save({root}, true);
+  Write("prefabs/Saved.json", saved.dump());
+  GameObject* loaded = Resources::LoadPrefab("prefabs/Saved");
+  ASSERT_NE(loaded, nullptr);
+  auto* ls = loaded->GetComponent<Spawner>();
+  ASSERT_NE(ls, nullptr);
+  EXPECT_FLOAT_EQ(ls->rate, 4);
+  ASSERT_TRUE(ls->root);
+  EXPECT_EQ(ls->root->gameObject()->name(), "Child");
+  EXPECT_NEAR(ls->root->localPosition().y, 2, 1e-5);
+}
+
+TEST_F(LoaderTest, ResourcePathsThatLeaveTheAssetsFolderAreRefused) {
+  for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../b", ""}) EXPECT_FALSE(Resources::IsSafePath(bad)) << bad;
+  EXPECT_TRUE(Resources::IsSafePath("audio/se/btn_click"));
+  Log::ResetForTests();
+  EXPECT_FALSE(Resources::LoadText("../secret").has_value());
+  EXPECT_FALSE(Resources::LoadText("nothing/here").has_value());
+  EXPECT_FALSE(Resources::LoadText("nothing/here").has_value());
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);  // missing content is reported once
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);    // the refused path
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/devtools/commands/BuiltinCommands.h"
+#include "engine/devtools/commands/CommandRegistry.h"
+
+using namespace engine;
+
+TEST(CommandsTest, TypedArgumentsAreConvertedAndWrongOnesPrintTheUsage) {
+  int gotInt = 0;
+  float gotFloat = 0;
+  std::string gotText;
+  Commands::Register("setthings", "test command", [&](int a, float b, std::string c) {
+    gotInt = a;
+    gotFloat = b;
+    gotText = c;
+  });
+  EXPECT_TRUE(Commands::Execute("setthings 3 2.5 'two words'").ok);
+  EXPECT_EQ(gotInt, 3);
+  EXPECT_FLOAT_EQ(gotFloat, 2.5f);
+  EXPECT_EQ(gotText, "two words");
+  for (const char* bad : {"setthings", "setthings x 1 a", "setthings 1 nan a", "setthings 1 2 a extra", "setthings 1.5 2 a"}) {
+    CommandResult r = Commands::Execute(bad);
+    EXPECT_FALSE(r.ok) << bad;
+    EXPECT_EQ(r.output, "usage: setthings <int> <number> <text>") << bad;
+  }
+  EXPECT_FALSE(Commands::Execute("nosuchcommand").ok);
+  Commands::Unregister("setthings");
+}
+
+TEST(CommandsTest, HelpListsEveryCommand) {
+  RegisterBuiltinCommands();
+  CommandResult r = Commands::Execute("help");
+  EXPECT_TRUE(r.ok);
+  for (const char* name : {"help", "quit", "timescale"}) EXPECT_NE(r.output.find(name), std::string::npos) << name;
+}
+
+TEST(CommandsTest, TokenizerHandlesQuotesAndEscapes) {
+  EXPECT_EQ(Commands::Tokenize(R"(a "b c" d\ e '')"), (std::vector<std::string>{"a", "b c", "d e", ""}));
+}

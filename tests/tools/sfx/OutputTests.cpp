@@ -293,8 +293,9 @@ TEST_F(ToolOutput, MusicIsQuietAndLoopsWithoutASeam) {
   }
   const double typical = steps / (2 * kNear - 1);
   EXPECT_LE(std::fabs(s.front() - s.back()), 4.0 * typical + 1e-3);
-  // And the loop is not simply silent at the joint.
-  EXPECT_GT(MaxAbs(s, 0, 4410) + MaxAbs(s, s.size() - 4410, s.size()), 0.01);
+  // Nor is either end faded: the music plays straight through the joint (first and last 1 ms).
+  EXPECT_GE(MaxAbs(s, 0, 44), 0.005);
+  EXPECT_GE(MaxAbs(s, s.size() - 44, s.size()), 0.005);
 }
 
 TEST_F(ToolOutput, NoTwoSoundsAreTheSame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -197,6 +198,26 @@ TEST(Mastering, OneShotIsCentredFadedAndAtItsPeak) {
   EXPECT_NEAR(b[b.Size() - 1], 0.0f, 1e-6);
 }
 
+TEST(Mastering, LoopStaysSeamlessThroughRoomAndMastering) {
+  // 441 Hz fits the 2 s loop in whole cycles, so the untreated loop joins itself perfectly;
+  // the offset and the room must not spoil that.
+  Buffer loop(2.0);
+  Oscillator osc(Wave::Sine);
+  for (std::size_t i = 0; i < loop.Size(); ++i) {
+    loop[i] = 0.2f + 0.5f * osc.Next(441.0);
+  }
+  AddRoomLooped(loop, 0.7, 0.5, 0.5f);
+  FinishLoop(loop, -6.0);
+  EXPECT_NEAR(ToDb(loop.Peak()), -6.0, 1e-4);
+  EXPECT_NEAR(loop.Mean(), 0.0, 1e-4);
+  float largestStep = 0.0f;
+  for (std::size_t i = 1; i < loop.Size(); ++i) {
+    largestStep = std::max(largestStep, std::fabs(loop[i] - loop[i - 1]));
+  }
+  EXPECT_LE(std::fabs(loop[0] - loop[loop.Size() - 1]), 1.05f * largestStep);
+  EXPECT_GT(std::fabs(loop[0]) + std::fabs(loop[1]), 0.0f);
+}
+
 TEST(Buffer, WrappedMixCarriesTheTailToTheStart) {
   Buffer loop(0.01);
   Buffer note(0.004);
@@ -214,7 +235,6 @@ TEST(Buffer, WrappedMixCarriesTheTailToTheStart) {
 }
 
 TEST(Wav, EncodesA16BitMonoHeaderAndRoundedClampedSamples) {
-  Buffer b(0.0);
   Buffer four(SampleTime(4));
   four[0] = 0.0f;
   four[1] = 0.5f;
@@ -240,7 +260,7 @@ TEST(Wav, EncodesA16BitMonoHeaderAndRoundedClampedSamples) {
   EXPECT_EQ(sample(1), 16384);
   EXPECT_EQ(sample(2), -32767);
   EXPECT_EQ(sample(3), 32767);
-  EXPECT_EQ(EncodeWav(b).size(), 44u);
+  EXPECT_EQ(EncodeWav(Buffer(0.0)).size(), 44u);
 }
 
 }  // namespace

@@ -1,0 +1,401 @@
+#include "engine/nav/NavWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxLayersPerTile = 4;   // stacked walkable levels in one tile column
+constexpr int kQueryNodes = 4096;      // enough for a path across the whole city
+constexpr unsigned short kWalkFlag = 1;
+
+int NextPow2(int v) {
+  int p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+int Log2(int v) {
+  int b = 0;
+  while ((1 << b) < v) ++b;
+  return b;
+}
+
+struct HeightfieldDeleter {
+  void operator()(rcHeightfield* h) const { rcFreeHeightField(h); }
+};
+struct CompactDeleter {
+  void operator()(rcCompactHeightfield* h) const { rcFreeCompactHeightfield(h); }
+};
+struct LayerSetDeleter {
+  void operator()(rcHeightfieldLayerSet* l) const { rcFreeHeightfieldLayerSet(l); }
+};
+
+}  // namespace
+
+// Tiles are small and few; storing them raw costs less than compressing them each rebuild.
+struct NavWorld::Compressor final : dtTileCacheCompressor {
+  int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                    const int maxCompressedSize, int* compressedSize) override {
+    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+  }
+  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                      const int maxBufferSize, int* bufferSize) override {
+    if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+  }
+};
+
+// Every walkable polygon gets the walk flag; the default query filter needs a flag to pass.
+struct NavWorld::MeshProcess final : dtTileCacheMeshProcess {
+  void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    for (int i = 0; i < params->polyCount; ++i) {
+      if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = 0;
+      polyFlags[i] = kWalkFlag;
+    }
+  }
+};
+
+NavWorld::~NavWorld() {
+  dtFreeNavMeshQuery(query);
+  dtFreeTileCache(cache);
+  dtFreeNavMesh(mesh);
+}
+
+namespace {
+
+// The four footprint corners of a box, counter-clockwise seen from above as Recast expects.
+void BoxCorners(const NavBox& b, float* verts) {
+  const float c = std::cos(b.yawRadians), s = std::sin(b.yawRadians);
+  const float lx[4] = {-b.halfExtents.x, b.halfExtents.x, b.halfExtents.x, -b.halfExtents.x};
+  const float lz[4] = {-b.halfExtents.z, -b.halfExtents.z, b.halfExtents.z, b.halfExtents.z};
+  for (int i = 0; i < 4; ++i) {
+    // Local x maps to (cos, -sin), local z to (sin, cos) in world x-z for a clockwise yaw.
+    verts[i * 3 + 0] = b.center.x + lx[i] * c + lz[i] * s;
+    verts[i * 3 + 1] = b.center.y - b.halfExtents.y;
+    verts[i * 3 + 2] = b.center.z - lx[i] * s + lz[i] * c;
+  }
+}
+
+struct TileInput {
+  const NavBuildSettings& s;
+  const std::vector<NavGroundRect>& ground;
+  const std::vector<NavBox>& baked;
+  float origin[3];
+  float top;
+  int walkableHeight, walkableClimb, walkableRadius, border;
+};
+
+// Voxelises one tile (plus its border) and stores its layers in the cache.
+bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTileCache& cache,
+                     dtTileCacheCompressor& comp) {
+  const int ts = in.s.tileSizeCells;
+  const float cs = in.s.cellSize, ch = in.s.cellHeight;
+  const int size = ts + in.border * 2;
+  float bmin[3] = {in.origin[0] + (tx * ts - in.border) * cs, in.origin[1], in.origin[2] + (tz * ts - in.border) * cs};
+  float bmax[3] = {bmin[0] + size * cs, in.top, bmin[2] + size * cs};
+
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, ch)) return false;
+  bool any = false;
+  for (const NavGroundRect& g : in.ground) {
+    const int x0 = std::max(0, static_cast<int>(std::ceil((g.minX - bmin[0]) / cs - 0.5f)));
+    const int x1 = std::min(size - 1, static_cast<int>(std::floor((g.maxX - bmin[0]) / cs - 0.5f)));
+    const int z0 = std::max(0, static_cast<int>(std::ceil((g.minZ - bmin[2]) / cs - 0.5f)));
+    const int z1 = std::min(size - 1, static_cast<int>(std::floor((g.maxZ - bmin[2]) / cs - 0.5f)));
+    if (x0 > x1 || z0 > z1) continue;
+    const int top = static_cast<int>(std::lround((g.y - bmin[1]) / ch));
+    const auto smax = static_cast<unsigned short>(std::clamp(top, 1, RC_SPAN_MAX_HEIGHT));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x)
+        if (!rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(smax - 1), smax, RC_WALKABLE_AREA, in.walkableClimb))
+          return false;
+    any = true;
+  }
+  if (!any) return true;
+  rcFilterLowHangingWalkableObstacles(&ctx, in.walkableClimb, *hf);
+  rcFilterLedgeSpans(&ctx, in.walkableHeight, in.walkableClimb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx, in.walkableHeight, *hf);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, in.walkableHeight, in.walkableClimb, *hf, *chf)) return false;
+  hf.reset();
+  for (const NavBox& b : in.baked) {
+    float verts[12];
+    BoxCorners(b, verts);
+    rcMarkConvexPolyArea(&ctx, verts, 4, b.center.y - b.halfExtents.y, b.center.y + b.halfExtents.y, RC_NULL_AREA, *chf);
+  }
+  // Eroding after the walls are marked keeps agents' centres a radius away from them too.
+  if (!rcErodeWalkableArea(&ctx, in.walkableRadius, *chf)) return false;
+
+  std::unique_ptr<rcHeightfieldLayerSet, LayerSetDeleter> lset(rcAllocHeightfieldLayerSet());
+  if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, in.border, in.walkableHeight, *lset)) return false;
+  for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+    const rcHeightfieldLayer& layer = lset->layers[i];
+    dtTileCacheLayerHeader header{};
+    header.magic = DT_TILECACHE_MAGIC;
+    header.version = DT_TILECACHE_VERSION;
+    header.tx = tx;
+    header.ty = tz;
+    header.tlayer = i;
+    dtVcopy(header.bmin, layer.bmin);
+    dtVcopy(header.bmax, layer.bmax);
+    header.width = static_cast<unsigned char>(layer.width);
+    header.height = static_cast<unsigned char>(layer.height);
+    header.minx = static_cast<unsigned char>(layer.minx);
+    header.maxx = static_cast<unsigned char>(layer.maxx);
+    header.miny = static_cast<unsigned char>(layer.miny);
+    header.maxy = static_cast<unsigned char>(layer.maxy);
+    header.hmin = static_cast<unsigned short>(layer.hmin);
+    header.hmax = static_cast<unsigned short>(layer.hmax);
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize)))
+      return false;
+    if (dtStatusFailed(cache.addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(data);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std::vector<NavGroundRect>& ground,
+                                           const std::vector<NavBox>& baked, std::string& error) {
+  if (ground.empty()) {
+    error = "no walkable ground";
+    return nullptr;
+  }
+  std::unique_ptr<NavWorld> w(new NavWorld());
+  w->settings = s;
+  float minX = ground[0].minX, minZ = ground[0].minZ, maxX = ground[0].maxX, maxZ = ground[0].maxZ;
+  float minY = ground[0].y, maxY = ground[0].y;
+  for (const NavGroundRect& g : ground) {
+    minX = std::min(minX, g.minX), minZ = std::min(minZ, g.minZ);
+    maxX = std::max(maxX, g.maxX), maxZ = std::max(maxZ, g.maxZ);
+    minY = std::min(minY, g.y), maxY = std::max(maxY, g.y);
+  }
+  w->groundMinY = minY;
+  w->groundMaxY = maxY;
+
+  const float cs = s.cellSize, ch = s.cellHeight;
+  const int ts = s.tileSizeCells;
+  const float tileWorld = ts * cs;
+  const int tilesX = static_cast<int>(std::ceil((maxX - minX) / tileWorld));
+  const int tilesZ = static_cast<int>(std::ceil((maxZ - minZ) / tileWorld));
+  const int tileBits = Log2(NextPow2(tilesX * tilesZ * kMaxLayersPerTile));
+  const int polyBits = std::min(14, 22 - tileBits);  // 32-bit polygon references keep 10 salt bits
+  if (polyBits < 8) {
+    error = "walkable ground too large for the cell size (" + std::to_string(tilesX) + "x" + std::to_string(tilesZ) +
+            " tiles)";
+    return nullptr;
+  }
+  // The ground's height sits exactly on a cell boundary so the mesh lies on it.
+  const float originY = minY - 5 * ch;
+  const float top = maxY + s.agentHeight + 2.0f;
+  w->boundsMin = Vector3(minX, originY, minZ);
+  w->boundsMax = Vector3(minX + tilesX * tileWorld, top, minZ + tilesZ * tileWorld);
+
+  TileInput in{s, ground, baked, {minX, originY, minZ}, top, 0, 0, 0, 0};
+  in.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
+  in.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch));
+  in.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
+  in.border = in.walkableRadius + 3;
+
+  dtTileCacheParams tcp{};
+  dtVcopy(tcp.orig, in.origin);
+  tcp.cs = cs;
+  tcp.ch = ch;
+  tcp.width = ts;
+  tcp.height = ts;
+  tcp.walkableHeight = s.agentHeight;
+  tcp.walkableRadius = s.agentRadius;
+  tcp.walkableClimb = s.agentMaxClimb;
+  tcp.maxSimplificationError = s.maxEdgeError;
+  tcp.maxTiles = 1 << tileBits;
+  tcp.maxObstacles = s.maxObstacles;
+
+  w->alloc_ = std::make_unique<dtTileCacheAlloc>();
+  w->compressor_ = std::make_unique<Compressor>();
+  w->process_ = std::make_unique<MeshProcess>();
+  w->cache = dtAllocTileCache();
+  if (!w->cache || dtStatusFailed(w->cache->init(&tcp, w->alloc_.get(), w->compressor_.get(), w->process_.get()))) {
+    error = "tile cache could not be created";
+    return nullptr;
+  }
+  dtNavMeshParams np{};
+  dtVcopy(np.orig, in.origin);
+  np.tileWidth = tileWorld;
+  np.tileHeight = tileWorld;
+  np.maxTiles = 1 << tileBits;
+  np.maxPolys = 1 << polyBits;
+  w->mesh = dtAllocNavMesh();
+  if (!w->mesh || dtStatusFailed(w->mesh->init(&np))) {
+    error = "navigation mesh could not be created";
+    return nullptr;
+  }
+  w->query = dtAllocNavMeshQuery();
+  if (!w->query || dtStatusFailed(w->query->init(w->mesh, kQueryNodes))) {
+    error = "navigation query could not be created";
+    return nullptr;
+  }
+
+  rcContext ctx(false);
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx)
+      if (!BuildTileLayers(ctx, in, tx, tz, *w->cache, *w->compressor_)) {
+        error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " failed to build";
+        return nullptr;
+      }
+  return w;
+}
+
+void NavWorld::FinishInitialBuild() {
+  while (!Update()) {
+  }
+  for (int i = 0; i < cache->getTileCount(); ++i) {
+    const dtCompressedTile* t = cache->getTile(i);
+    if (!t->header) continue;
+    if (!mesh->getTileAt(t->header->tx, t->header->ty, t->header->tlayer))
+      cache->buildNavMeshTile(cache->getTileRef(t), mesh);
+  }
+  ComputeIslands();
+}
+
+bool NavWorld::Update() {
+  bool upToDate = true;
+  cache->update(0.0f, mesh, &upToDate);
+  return upToDate;
+}
+
+dtStatus NavWorld::AddWithRoom(dtObstacleRef* ref, const std::function<dtStatus(dtObstacleRef*)>& add) {
+  dtStatus st = add(ref);
+  // The cache takes a bounded number of requests per update; drain it and try again.
+  for (int tries = 0; dtStatusDetail(st, DT_BUFFER_TOO_SMALL) && tries < 64; ++tries) {
+    Update();
+    st = add(ref);
+  }
+  return st;
+}
+
+uint32_t NavWorld::AddBox(const NavBox& box) {
+  // An obstacle marks at most a handful of tiles, so big footprints go in as pieces no wider
+  // (even rotated) than two thirds of a tile.
+  const float piece = settings.tileSizeCells * settings.cellSize / 1.5f;
+  const float r = settings.agentRadius;
+  const float hx = box.halfExtents.x + r, hz = box.halfExtents.z + r;
+  const int nx = std::max(1, static_cast<int>(std::ceil(2.0f * hx / piece)));
+  const int nz = std::max(1, static_cast<int>(std::ceil(2.0f * hz / piece)));
+  const float c = std::cos(box.yawRadians), s = std::sin(box.yawRadians);
+  std::vector<dtObstacleRef> refs;
+  for (int iz = 0; iz < nz; ++iz)
+    for (int ix = 0; ix < nx; ++ix) {
+      const float lx = -hx + (ix + 0.5f) * (2.0f * hx / nx);
+      const float lz = -hz + (iz + 0.5f) * (2.0f * hz / nz);
+      const float center[3] = {box.center.x + lx * c + lz * s, box.center.y, box.center.z - lx * s + lz * c};
+      const float half[3] = {hx / nx, box.halfExtents.y, hz / nz};
+      dtObstacleRef ref = 0;
+      dtStatus st = AddWithRoom(&ref, [&](dtObstacleRef* out) {
+        return cache->addBoxObstacle(center, half, box.yawRadians, out);
+      });
+      if (dtStatusFailed(st)) {
+        for (dtObstacleRef done : refs) cache->removeObstacle(done);
+        return 0;
+      }
+      refs.push_back(ref);
+    }
+  const uint32_t handle = nextHandle_++;
+  handles_[handle] = std::move(refs);
+  return handle;
+}
+
+uint32_t NavWorld::AddCylinder(const Vector3& base, float radius, float height) {
+  const float pos[3] = {base.x, base.y, base.z};
+  dtObstacleRef ref = 0;
+  dtStatus st = AddWithRoom(&ref, [&](dtObstacleRef* out) {
+    return cache->addObstacle(pos, radius + settings.agentRadius, height, out);
+  });
+  if (dtStatusFailed(st)) return 0;
+  const uint32_t handle = nextHandle_++;
+  handles_[handle] = {ref};
+  return handle;
+}
+
+void NavWorld::Remove(uint32_t handle) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return;
+  for (dtObstacleRef ref : it->second) {
+    dtStatus st = AddWithRoom(nullptr, [&](dtObstacleRef*) { return cache->removeObstacle(ref); });
+    (void)st;
+  }
+  handles_.erase(it);
+}
+
+void NavWorld::ComputeIslands() {
+  const dtNavMesh* m = mesh;
+  islands_.assign(static_cast<size_t>(m->getMaxTiles()), {});
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (t->header) islands_[static_cast<size_t>(i)].assign(static_cast<size_t>(t->header->polyCount), -1);
+  }
+  int next = 0;
+  std::vector<dtPolyRef> stack;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (!t->header) continue;
+    const dtPolyRef base = m->getPolyRefBase(t);
+    for (int p = 0; p < t->header->polyCount; ++p) {
+      if (islands_[static_cast<size_t>(i)][static_cast<size_t>(p)] >= 0) continue;
+      const int id = next++;
+      islands_[static_cast<size_t>(i)][static_cast<size_t>(p)] = id;
+      stack.assign(1, base | static_cast<dtPolyRef>(p));
+      while (!stack.empty()) {
+        const dtPolyRef ref = stack.back();
+        stack.pop_back();
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        m->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+        for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+          const dtPolyRef n = tile->links[l].ref;
+          if (!n) continue;
+          int& slot = islands_[m->decodePolyIdTile(n)][m->decodePolyIdPoly(n)];
+          if (slot >= 0) continue;
+          slot = id;
+          stack.push_back(n);
+        }
+      }
+    }
+  }
+}
+
+int NavWorld::Island(dtPolyRef ref) const {
+  if (!ref || !mesh->isValidPolyRef(ref)) return -1;
+  const unsigned int t = mesh->decodePolyIdTile(ref), p = mesh->decodePolyIdPoly(ref);
+  if (t >= islands_.size() || p >= islands_[t].size()) return -1;
+  return islands_[t][p];
+}
+
+bool NavWorld::Nearest(const Vector3& pos, const Vector3& halfExtents, dtPolyRef& ref, Vector3& point) const {
+  const float p[3] = {pos.x, pos.y, pos.z};
+  const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+  float out[3];
+  ref = 0;
+  if (dtStatusFailed(query->findNearestPoly(p, ext, &filter, &ref, out)) || !ref) return false;
+  point = Vector3(out[0], out[1], out[2]);
+  return true;
+}
+
+}  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -55,6 +56,8 @@ size_t Engine::updateCount() const { return lists_[0].items.size() - lists_[0].h
 // ---------------------------------------------------------------- the frame
 
 void Engine::Tick(float dt) {
+  FrameStats::EndFrame();  // the previous frame's figures become readable
+  ScopedStat frame(StatSection::Frame);
   if (!(dt >= 0.0f)) dt = 0.0f;
   Time::frameCount++;
   Time::unscaledDeltaTime = dt;
@@ -68,18 +71,30 @@ void Engine::Tick(float dt) {
   FixedSteps();
 
   Time::time += Time::deltaTime;
-  RunStarts();
-  RunList(0);  // Update
-  routines_.Step();
-  Phase(FramePhase::Tweens);
-  Phase(FramePhase::Navigation);
-  RunList(1);  // LateUpdate
+  {
+    ScopedStat agents(StatSection::Agents);
+    RunStarts();
+    RunList(0);  // Update
+    routines_.Step();
+    Phase(FramePhase::Tweens);
+  }
+  {
+    ScopedStat nav(StatSection::Navigation);
+    Phase(FramePhase::Navigation);
+  }
+  {
+    ScopedStat agents(StatSection::Agents);
+    RunList(1);  // LateUpdate
+  }
   routines_.StepEndOfFrame();
   ProcessDestroys();
   auto pending = std::move(endOfFrame_);
   endOfFrame_.clear();
   for (auto& fn : pending) fn();
-  Phase(FramePhase::Render);
+  {
+    ScopedStat render(StatSection::Render);
+    Phase(FramePhase::Render);
+  }
 }
 
 void Engine::FixedSteps() {
@@ -91,8 +106,14 @@ void Engine::FixedSteps() {
     double savedTime = Time::time;
     Time::time = Time::fixedTime;
     Time::deltaTime = Time::fixedDeltaTime;
-    RunList(2);  // FixedUpdate
-    Phase(FramePhase::PhysicsStep);
+    {
+      ScopedStat agents(StatSection::Agents);
+      RunList(2);  // FixedUpdate
+    }
+    {
+      ScopedStat physics(StatSection::Physics);
+      Phase(FramePhase::PhysicsStep);
+    }
     Time::time = savedTime;
     Time::inFixedTimeStep = false;
   }

@@ -31,6 +31,7 @@ constexpr float kTargetSnap = 10.0f;         // a destination this far from the 
 constexpr float kArriveEpsilon = 0.05f;      // the crowd only creeps over its last centimetres
 constexpr float kMinRadius = 0.05f;
 constexpr int kMaxStraight = 512;
+constexpr int kTileRebuildsPerFrame = 32;
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -282,11 +283,11 @@ void NavSystem::Unregister(NavMeshObstacle* obstacle) {
 
 namespace {
 
-dtCrowdAgentParams AgentParams(NavMeshAgent* a, float obstacleReach) {
+dtCrowdAgentParams AgentParams(NavMeshAgent* a, float obstacleReach, float speedCap) {
   auto clampField = [a](float& v, float lo, float hi, const char* what) {
     if (!std::isfinite(v) || v < lo || v > hi) {
       Refuse(a, what);
-      v = std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+      v = std::isnan(v) ? lo : std::clamp(v, lo, hi);
     }
   };
   clampField(a->speed, 0.0f, 1000.0f, "agent speed out of range; clamped");
@@ -300,7 +301,7 @@ dtCrowdAgentParams AgentParams(NavMeshAgent* a, float obstacleReach) {
   dtCrowdAgentParams p{};
   p.radius = a->radius;
   p.height = a->height;
-  p.maxSpeed = a->speed;
+  p.maxSpeed = std::min(a->speed, speedCap);
   p.maxAcceleration = a->acceleration;
   p.collisionQueryRange = a->radius * 12.0f + obstacleReach;
   p.pathOptimizationRange = a->radius * 30.0f;
@@ -325,6 +326,34 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
 
 }  // namespace
 
+namespace {
+
+// Metres along the crowd's next corners; exact when the last corner is the end of the path.
+float CornerDistance(const dtCrowdAgent* ag, bool& exact) {
+  float d = 0.0f;
+  const float* prev = ag->npos;
+  for (int i = 0; i < ag->ncorners; ++i) {
+    d += dtVdist(prev, &ag->cornerVerts[i * 3]);
+    prev = &ag->cornerVerts[i * 3];
+  }
+  exact = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+  return d;
+}
+
+}  // namespace
+
+float NavSystem::BrakingSpeed(const NavMeshAgent* agent) const {
+  // The crowd brakes only over its last two radii; a stopping distance needs the braking to
+  // start early enough to halt at it.
+  if (!agent->autoBraking || agent->stoppingDistance <= 0.0f || agent->state_ != NavMeshAgent::State::Moving)
+    return Mathf::Infinity;
+  bool exact = false;
+  const float d = CornerDistance(crowd_->crowd->getAgent(agent->crowdIndex_), exact);
+  if (!exact) return Mathf::Infinity;
+  const float left = std::max(0.0f, d - agent->stoppingDistance);
+  return std::sqrt(2.0f * agent->acceleration * left) + 0.1f;
+}
+
 float NavSystem::ObstacleReach() const {
   float r = 0.0f;
   for (const NavMeshObstacle* o : obstacles_)
@@ -346,7 +375,7 @@ void NavSystem::PlaceAgent(NavMeshAgent* agent) {
     Refuse(agent, "agent is not near the navigation mesh");
     return;
   }
-  const dtCrowdAgentParams params = AgentParams(agent, ObstacleReach());
+  const dtCrowdAgentParams params = AgentParams(agent, ObstacleReach(), Mathf::Infinity);
   const float p[3] = {point.x, point.y, point.z};
   int idx = crowd_->crowd->addAgent(p, &params);
   if (idx < 0) {
@@ -404,7 +433,13 @@ bool NavSystem::RequestTarget(NavMeshAgent* agent) {
     crowd_->crowd->resetMoveTarget(agent->crowdIndex_);
     return false;
   }
-  if (world_->Island(ref) != world_->Island(ag->corridor.getFirstPoly())) {
+  // Right after tiles were rebuilt the crowd still holds the old polygon; look it up afresh.
+  dtPolyRef from = ag->corridor.getFirstPoly();
+  if (!world_->mesh->isValidPolyRef(from)) {
+    Vector3 here;
+    world_->Nearest(ToVec(ag->npos), Vector3(agent->radius * 2.0f, agent->height, agent->radius * 2.0f), from, here);
+  }
+  if (world_->Island(ref) != world_->Island(from)) {
     // The crowd would walk to the nearest reachable spot; the game expects the agent to wait.
     agent->state_ = NavMeshAgent::State::Unreachable;
     crowd_->crowd->resetMoveTarget(agent->crowdIndex_);
@@ -473,7 +508,7 @@ void NavSystem::SyncAgentBeforeStep(NavMeshAgent* agent) {
     agent->writtenVersion_ = t->version();
   }
   dtCrowd* crowd = crowd_->crowd;
-  const dtCrowdAgentParams params = AgentParams(agent, ObstacleReach());
+  const dtCrowdAgentParams params = AgentParams(agent, ObstacleReach(), BrakingSpeed(agent));
   if (!SameParams(params, crowd->getAgent(agent->crowdIndex_)->params))
     crowd->updateAgentParameters(agent->crowdIndex_, &params);
   if (agent->isStopped != agent->stoppedApplied_) {
@@ -485,21 +520,6 @@ void NavSystem::SyncAgentBeforeStep(NavMeshAgent* agent) {
   }
 }
 
-namespace {
-
-// Metres along the crowd's next corners; exact when the last corner is the end of the path.
-float CornerDistance(const dtCrowdAgent* ag, bool& exact) {
-  float d = 0.0f;
-  const float* prev = ag->npos;
-  for (int i = 0; i < ag->ncorners; ++i) {
-    d += dtVdist(prev, &ag->cornerVerts[i * 3]);
-    prev = &ag->cornerVerts[i * 3];
-  }
-  exact = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
-  return d;
-}
-
-}  // namespace
 
 void NavSystem::FinishAgentStep(NavMeshAgent* agent, float dt) {
   if (agent->crowdIndex_ < 0) return;
@@ -524,7 +544,7 @@ void NavSystem::FinishAgentStep(NavMeshAgent* agent, float dt) {
     } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
       bool exact = false;
       const float d = CornerDistance(ag, exact);
-      if (exact && d <= std::max(agent->stoppingDistance, kArriveEpsilon)) {
+      if (exact && d <= agent->stoppingDistance + kArriveEpsilon) {
         agent->state_ = NavMeshAgent::State::Arrived;
         crowd->resetMoveTarget(agent->crowdIndex_);
       } else if (exact && !agent->autoBraking && ag->ncorners == 1 && d <= agent->radius * 2.0f) {
@@ -697,7 +717,11 @@ void NavSystem::Step(float dt) {
   if (!world_) return;
   SyncTrackedBoxes();
   for (NavMeshObstacle* o : obstacles_) SyncObstacle(o);
-  if (world_->Update() && meshChanged_) {
+  // The cache rebuilds one tile per call; a demolished building touches a few, and the
+  // game expects its footprint open in the frame after.
+  bool upToDate = world_->Update();
+  for (int i = 0; i < kTileRebuildsPerFrame && !upToDate; ++i) upToDate = world_->Update();
+  if (upToDate && meshChanged_) {
     meshChanged_ = false;
     world_->ComputeIslands();
     ReplanAll();

@@ -80,6 +80,7 @@ class NavSystem {
   bool RequestTarget(NavMeshAgent* agent);
   void SyncTrackedBoxes();
   float ObstacleReach() const;
+  float BrakingSpeed(const NavMeshAgent* agent) const;
 
   struct TrackedBox;
 

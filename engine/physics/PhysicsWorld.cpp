@@ -1,0 +1,586 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PlaneMath.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Pedestrians shoving each other should slide, not stick; buildings and walls have no friction at
+// all so that whatever runs along them keeps its speed.
+constexpr float kBodyFriction = 0.1f;
+constexpr float kStaticFriction = 0.0f;
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+uint64_t PackRef(const Object* o) {
+  return (static_cast<uint64_t>(o->registrySlot()) << 32) | o->registryGeneration();
+}
+Object* Unpack(uint64_t r) {
+  return ObjectRegistry::Resolve(static_cast<uint32_t>(r >> 32), static_cast<uint32_t>(r & 0xffffffffu));
+}
+
+void WarnPosition(const Component* c, const Vector3& p) {
+  Log::WarningOnce("physics:pos:" + std::to_string(c->GetInstanceID()),
+                   fmt::format("{} on '{}': position ({}, {}, {}) is not finite or too far away; the physics keeps "
+                               "its last place",
+                               c->type() ? c->type()->name : "physics component", c->gameObject()->name(), p.x, p.y,
+                               p.z));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Box2D callbacks
+
+struct PhysicsWorld::Contacts final : b2ContactListener, b2ContactFilter {
+  explicit Contacts(PhysicsWorld& w) : world(w) {}
+  PhysicsWorld& world;
+
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return world.matrix_.Collides(ColliderOf(a)->layer_, ColliderOf(b)->layer_);
+  }
+  void BeginContact(b2Contact* c) override { world.OnContact(c->GetFixtureA(), c->GetFixtureB(), true); }
+  void EndContact(b2Contact* c) override { world.OnContact(c->GetFixtureA(), c->GetFixtureB(), false); }
+};
+
+void PhysicsWorld::OnContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
+  if (silent_) return;
+  ContactEvent ev{ColliderOf(fa), ColliderOf(fb), begin, fa->IsSensor() || fb->IsSensor(), false};
+  if (removingFixture_)
+    endedNow_.push_back(ev);
+  else
+    pending_.push_back(ev);
+}
+
+// ---------------------------------------------------------------- lifetime
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), contacts_(std::make_unique<Contacts>(*this)) {
+  world_->SetContactListener(contacts_.get());
+  world_->SetContactFilter(contacts_.get());
+  matrix_.LoadFromConfig();
+  pending_.reserve(1024);
+  candidates_.reserve(256);
+  hookScratch_.resize(8);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components outliving the world (never with an engine, which frees objects first) forget it.
+  for (Collider* c : colliders_) {
+    c->world_ = nullptr;
+    c->fixture_ = nullptr;
+    c->b2body_ = nullptr;
+    c->index_ = -1;
+  }
+  for (BodyLink* l : links_) {
+    l->body = nullptr;
+    l->index = -1;
+    if (l->rigidbody) l->rigidbody->world_ = nullptr;
+  }
+  silent_ = true;
+  world_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
+  if (auto* existing = engine.GetModule<PhysicsWorld>()) return existing;
+  auto* w = engine.AddModule(std::make_unique<PhysicsWorld>(engine));
+  engine.AddPhase(FramePhase::PhysicsStep, [w] { w->Step(Time::fixedDeltaTime); });
+  current_ = w;
+  return w;
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+  Engine* e = Engine::Get();
+  if (current_ && e && &current_->engine_ == e) return current_;
+  current_ = e ? e->GetModule<PhysicsWorld>() : nullptr;
+  return current_;
+}
+
+void PhysicsWorld::SetIgnoreLayerCollision(int a, int b, bool ignore) {
+  matrix_.SetIgnore(a, b, ignore);
+  matrixChanged_ = true;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  PushTransforms(dt);
+  world_->Step(dt, std::max(1, settings.velocityIterations), std::max(1, settings.positionIterations));
+  WriteBack(dt);
+  Dispatch();
+}
+
+void PhysicsWorld::PushTransforms(float dt) {
+  if (matrixChanged_) ApplyLayerRules();
+  for (BodyLink* l : links_) {
+    b2Body* b = l->body;
+    Transform* t = l->transform;
+    if (l->rigidbody && l->rigidbody->settingsDirty_) l->rigidbody->ApplySettings();
+    if (t->version() != l->version) {
+      Vector3 p = t->position();
+      if (plane::Usable(p)) {
+        Quaternion q = t->rotation();
+        float angle = plane::BodyAngle(q);
+        b->SetTransform(b2Vec2(p.x, p.z), angle);
+        b->SetAwake(true);
+        l->height = p.y;
+        l->lastX = p.x;
+        l->lastZ = p.z;
+        l->rotation = q;
+        l->angle = angle;
+      } else {
+        WarnPosition(l->owner, p);
+      }
+      l->version = t->version();
+    }
+    if (l->move == BodyLink::Move::Delta) {
+      b->SetLinearVelocity(b2Vec2(l->moveX / dt, l->moveZ / dt));
+    } else if (l->move == BodyLink::Move::Target) {
+      if (b->GetType() == b2_kinematicBody) {
+        b2Vec2 from = b->GetPosition();
+        b->SetLinearVelocity(b2Vec2((l->moveX - from.x) / dt, (l->moveZ - from.y) / dt));
+      } else {
+        b->SetTransform(b2Vec2(l->moveX, l->moveZ), b->GetAngle());
+        b->SetAwake(true);
+        l->move = BodyLink::Move::None;
+      }
+    }
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
+}
+
+void PhysicsWorld::SyncCollider(Collider* c) {
+  int layer = c->gameObject()->layer;
+  if (layer != c->layer_) {
+    c->layer_ = std::clamp(layer, 0, 31);
+    if (c->fixture_) {
+      c->fixture_->Refilter();
+      RefreshProxies(c);
+    }
+  }
+  Transform* t = c->transform();
+  if (t->version() != c->version_) {
+    c->version_ = t->version();
+    if (!(t->lossyScale() == c->scale_)) c->shapeDirty_ = true;
+    if (c->onChild_) c->shapeDirty_ = true;
+    if (c->ownsBody_ && c->fixture_) {
+      Vector3 p = t->position();
+      if (plane::Usable(p)) {
+        float angle = plane::BodyAngle(t->rotation());
+        const b2Transform& xf = c->b2body_->GetTransform();
+        if (xf.p.x != p.x || xf.p.y != p.z || c->b2body_->GetAngle() != angle)
+          c->b2body_->SetTransform(b2Vec2(p.x, p.z), angle);
+      } else {
+        WarnPosition(c, p);
+      }
+    }
+  }
+  if (c->shapeDirty_) {
+    c->shapeDirty_ = false;
+    PlanarShape s;
+    Vector3 scale = t->lossyScale();
+    if (!c->Outline(scale, s)) {
+      DestroyFixture(c, false);
+      return;
+    }
+    if (!c->fixture_) {
+      CreateFixture(c);
+      return;
+    }
+    b2Shape::Type want = s.kind == PlanarShape::Kind::Circle ? b2Shape::e_circle : b2Shape::e_polygon;
+    if (c->fixture_->GetType() != want) {
+      RebuildCollider(c);
+      return;
+    }
+    c->scale_ = scale;
+    PlaceShape(c, s);
+    // Resize in place so that current contacts (and their enter events) survive a size change.
+    if (want == b2Shape::e_circle) {
+      auto* circle = static_cast<b2CircleShape*>(c->fixture_->GetShape());
+      circle->m_radius = c->local_.radius;
+      circle->m_p.Set(c->local_.cx, c->local_.cz);
+    } else {
+      static_cast<b2PolygonShape*>(c->fixture_->GetShape())
+          ->SetAsBox(c->local_.hx, c->local_.hz, b2Vec2(c->local_.cx, c->local_.cz), c->angle_);
+    }
+    if (c->body_) c->body_->ApplyMass();
+    RefreshProxies(c);
+  }
+}
+
+// A body's proxies follow their shapes only when the body moves; a teleport to the same place
+// refreshes them and finds new pairs at once.
+void PhysicsWorld::RefreshProxies(Collider* c) {
+  b2Body* b = c->b2body_;
+  if (!b) return;
+  b->SetTransform(b->GetPosition(), b->GetAngle());
+  if (b->GetType() != b2_staticBody) b->SetAwake(true);
+}
+
+void PhysicsWorld::ApplyLayerRules() {
+  matrixChanged_ = false;
+  for (Collider* c : colliders_) {
+    if (!c->fixture_) continue;
+    c->fixture_->Refilter();
+    RefreshProxies(c);
+  }
+}
+
+void PhysicsWorld::WriteBack(float dt) {
+  const float invDt = 1.0f / dt;
+  for (BodyLink* l : links_) {
+    b2Body* b = l->body;
+    const b2Vec2 p = b->GetPosition();
+    const float angle = b->GetAngle();
+    if (l->move != BodyLink::Move::None) {
+      l->move = BodyLink::Move::None;
+      l->moveX = l->moveZ = 0.0f;
+      if (b->GetType() == b2_kinematicBody) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    }
+    if (l->character) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    const bool moved = p.x != l->lastX || p.y != l->lastZ;
+    const bool turned = l->writeYaw && angle != l->angle;
+    l->velX = (p.x - l->lastX) * invDt;
+    l->velZ = (p.y - l->lastZ) * invDt;
+    if (!moved && !turned) continue;
+    Transform* t = l->transform;
+    if (moved) {
+      const Vector3 pos(p.x, l->height, p.y);
+      if (t->parent())
+        t->set_position(pos);
+      else
+        t->set_localPosition(pos);
+      l->lastX = p.x;
+      l->lastZ = p.y;
+    }
+    if (turned) {
+      // Apply only the change of heading so that a tilt set by game code stays.
+      Quaternion q = Quaternion::AngleAxis(-(angle - l->angle) * Mathf::Rad2Deg, Vector3::up) * l->rotation;
+      if (t->parent())
+        t->set_rotation(q);
+      else
+        t->set_localRotation(q);
+      l->rotation = q;
+      l->angle = angle;
+    }
+    l->version = t->version();
+  }
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsWorld::AddLink(BodyLink* link) {
+  link->index = static_cast<int>(links_.size());
+  links_.push_back(link);
+}
+
+void PhysicsWorld::RemoveLink(BodyLink* link) {
+  if (link->index < 0) return;
+  size_t i = static_cast<size_t>(link->index);
+  links_[i] = links_.back();
+  links_[i]->index = static_cast<int>(i);
+  links_.pop_back();
+  link->index = -1;
+}
+
+namespace {
+// Fills the link for a new body and returns the body definition at the transform's pose.
+b2BodyDef StartLink(BodyLink& l, Component* owner, b2BodyType type) {
+  Transform* t = owner->transform();
+  Vector3 p = t->position();
+  if (!plane::Usable(p)) {
+    WarnPosition(owner, p);
+    p = Vector3(0.0f, plane::Finite(p.y) ? p.y : 0.0f, 0.0f);
+  }
+  Quaternion q = t->rotation();
+  l.owner = owner;
+  l.transform = t;
+  l.version = t->version();
+  l.height = p.y;
+  l.lastX = p.x;
+  l.lastZ = p.z;
+  l.rotation = q;
+  l.angle = plane::BodyAngle(q);
+  l.move = BodyLink::Move::None;
+  l.moveX = l.moveZ = l.velX = l.velZ = 0.0f;
+  b2BodyDef def;
+  def.type = type;
+  def.position.Set(p.x, p.z);
+  def.angle = l.angle;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&l);
+  return def;
+}
+}  // namespace
+
+Rigidbody* PhysicsWorld::FindBody(Collider* c) const {
+  for (Transform* t = c->transform(); t; t = t->parent())
+    for (auto& comp : t->gameObject()->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->link_.body && rb->world_ == this) return rb;
+  return nullptr;
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
+  if (rb->link_.body) return;
+  rb->world_ = this;
+  BodyLink& l = rb->link_;
+  l.rigidbody = rb;
+  l.character = false;
+  l.writeYaw = !rb->freezeRotation_;
+  b2BodyDef def = StartLink(l, rb, rb->isKinematic_ ? b2_kinematicBody : b2_dynamicBody);
+  def.linearDamping = rb->drag_;
+  def.angularDamping = rb->angularDrag_;
+  def.fixedRotation = rb->freezeRotation_;
+  def.linearVelocity.Set(rb->pendingVelocity_.x, rb->pendingVelocity_.z);
+  l.body = world_->CreateBody(&def);
+  AddLink(&l);
+  rb->settingsDirty_ = false;
+  // Colliders already in the world that now belong to this body move onto it.
+  for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+    if (c->index_ < 0 || c->ownLink_ || c->body_ == rb || FindBody(c) != rb) continue;
+    uint64_t ref = PackRef(c);
+    DestroyFixture(c, false);
+    if (Unpack(ref) == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
+  }
+  rb->ApplyMass();
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
+  if (!rb->link_.body) return;
+  std::vector<uint64_t> refs;
+  for (Collider* c : rb->colliders_) refs.push_back(PackRef(c));
+  for (uint64_t r : refs)
+    if (auto* c = static_cast<Collider*>(Unpack(r))) DestroyFixture(c, false);
+  rb->pendingVelocity_ = rb->velocity();
+  RemoveLink(&rb->link_);
+  if (rb->link_.body) {  // a hook above may have removed it already
+    world_->DestroyBody(rb->link_.body);
+    rb->link_.body = nullptr;
+  }
+  rb->colliders_.clear();
+  // What stays enabled becomes static (or joins a rigidbody further up).
+  for (uint64_t r : refs) {
+    auto* c = static_cast<Collider*>(Unpack(r));
+    if (c && c->index_ >= 0 && !c->fixture_ && c->isActiveAndEnabled()) CreateFixture(c);
+  }
+}
+
+void PhysicsWorld::ForgetRigidbody(Rigidbody* rb) {
+  if (!rb->link_.body) return;
+  for (Collider* c : std::vector<Collider*>(rb->colliders_)) DestroyFixture(c, true);
+  RemoveLink(&rb->link_);
+  bool wasSilent = silent_;
+  silent_ = true;
+  world_->DestroyBody(rb->link_.body);
+  silent_ = wasSilent;
+  rb->link_.body = nullptr;
+  rb->colliders_.clear();
+}
+
+void PhysicsWorld::ChangeBodyType(Rigidbody* rb) {
+  b2Body* b = rb->link_.body;
+  if (!b) return;
+  b2BodyType want = rb->isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
+  if (b->GetType() == want) return;
+  removingFixture_ = true;
+  b->SetType(want);
+  removingFixture_ = false;
+  std::vector<ContactEvent> ended = std::move(endedNow_);
+  endedNow_.clear();
+  rb->ApplyMass();
+  DeliverEnded(ended, {});
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (c->index_ >= 0) return;
+  c->world_ = this;
+  c->index_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(c);
+  c->layer_ = std::clamp(c->gameObject()->layer, 0, 31);
+  if (BodyLink* l = c->ownLink_) {
+    l->rigidbody = nullptr;
+    l->character = true;
+    l->writeYaw = false;
+    b2BodyDef def = StartLink(*l, c, b2_dynamicBody);
+    def.fixedRotation = true;
+    l->body = world_->CreateBody(&def);
+    AddLink(l);
+  }
+  CreateFixture(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  if (c->index_ < 0) return;
+  DestroyFixture(c, false);
+  if (c->index_ < 0) return;  // an exit hook removed it meanwhile
+  size_t i = static_cast<size_t>(c->index_);
+  colliders_[i] = colliders_.back();
+  colliders_[i]->index_ = static_cast<int>(i);
+  colliders_.pop_back();
+  c->index_ = -1;
+  if (BodyLink* l = c->ownLink_; l && l->body) {
+    RemoveLink(l);
+    world_->DestroyBody(l->body);
+    l->body = nullptr;
+  }
+}
+
+void PhysicsWorld::ForgetCollider(Collider* c) {
+  if (c->index_ < 0) return;
+  DestroyFixture(c, true);
+  size_t i = static_cast<size_t>(c->index_);
+  colliders_[i] = colliders_.back();
+  colliders_[i]->index_ = static_cast<int>(i);
+  colliders_.pop_back();
+  c->index_ = -1;
+  if (BodyLink* l = c->ownLink_; l && l->body) {
+    RemoveLink(l);
+    bool wasSilent = silent_;
+    silent_ = true;
+    world_->DestroyBody(l->body);
+    silent_ = wasSilent;
+    l->body = nullptr;
+  }
+}
+
+void PhysicsWorld::RebuildCollider(Collider* c) {
+  if (c->index_ < 0) return;
+  uint64_t ref = PackRef(c);
+  DestroyFixture(c, false);
+  if (Unpack(ref) == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
+}
+
+// Where the outline sits in the frame of the body that carries it.
+void PhysicsWorld::PlaceShape(Collider* c, const PlanarShape& s) {
+  c->local_ = s;
+  c->angle_ = 0.0f;
+  c->onChild_ = false;
+  if (!c->body_ || c->body_->transform() == c->transform()) return;
+  c->onChild_ = true;
+  Transform* own = c->transform();
+  Vector3 p = own->position();
+  float angle = plane::BodyAngle(own->rotation());
+  const b2Transform& xf = c->b2body_->GetTransform();
+  float dx = p.x - xf.p.x, dz = p.z - xf.p.y;
+  plane::Rotate(-xf.q.GetAngle(), dx, dz);
+  float rel = angle - xf.q.GetAngle();
+  float cx = s.cx, cz = s.cz;
+  plane::Rotate(rel, cx, cz);
+  c->local_.cx = dx + cx;
+  c->local_.cz = dz + cz;
+  c->angle_ = rel;
+}
+
+bool PhysicsWorld::CreateFixture(Collider* c) {
+  if (c->fixture_) return true;
+  Transform* t = c->transform();
+  Vector3 scale = t->lossyScale();
+  PlanarShape s;
+  if (!c->Outline(scale, s)) return false;
+  c->scale_ = scale;
+  c->version_ = t->version();
+  c->layer_ = std::clamp(c->gameObject()->layer, 0, 31);
+  c->shapeDirty_ = false;
+
+  Rigidbody* rb = nullptr;
+  b2Body* carrier = nullptr;
+  if (c->ownLink_) {
+    carrier = c->ownLink_->body;
+  } else if ((rb = FindBody(c))) {
+    carrier = rb->link_.body;
+  } else {
+    Vector3 p = t->position();
+    if (!plane::Usable(p)) {
+      WarnPosition(c, p);
+      return false;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(p.x, p.z);
+    def.angle = plane::BodyAngle(t->rotation());
+    carrier = world_->CreateBody(&def);
+    c->ownsBody_ = true;
+  }
+  if (!carrier) return false;
+  c->b2body_ = carrier;
+  c->body_ = rb;
+  PlaceShape(c, s);
+
+  b2CircleShape circle;
+  b2PolygonShape box;
+  b2FixtureDef def;
+  if (s.kind == PlanarShape::Kind::Circle) {
+    circle.m_radius = c->local_.radius;
+    circle.m_p.Set(c->local_.cx, c->local_.cz);
+    def.shape = &circle;
+  } else {
+    box.SetAsBox(c->local_.hx, c->local_.hz, b2Vec2(c->local_.cx, c->local_.cz), c->angle_);
+    def.shape = &box;
+  }
+  def.density = 1.0f;
+  def.friction = (c->ownsBody_ || c->ownLink_) ? kStaticFriction : kBodyFriction;
+  def.restitution = 0.0f;
+  def.isSensor = c->isTrigger_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+  c->fixture_ = carrier->CreateFixture(&def);
+  if (rb) {
+    rb->colliders_.push_back(c);
+    rb->ApplyMass();
+  } else if (c->ownLink_) {
+    b2MassData md;
+    carrier->GetMassData(&md);
+    md.mass = CharacterController::kMass;
+    carrier->SetMassData(&md);
+  }
+  return true;
+}
+
+void PhysicsWorld::DestroyFixture(Collider* c, bool silent) {
+  if (!c->fixture_) return;
+  std::vector<std::pair<Collider*, Collider*>> cancelledBegins;
+  CancelPending(c, silent, cancelledBegins);
+  const bool wasSilent = silent_;
+  silent_ = silent_ || silent;
+  removingFixture_ = true;
+  if (c->ownsBody_)
+    world_->DestroyBody(c->b2body_);
+  else
+    c->b2body_->DestroyFixture(c->fixture_);
+  removingFixture_ = false;
+  silent_ = wasSilent;
+  std::vector<ContactEvent> ended = std::move(endedNow_);
+  endedNow_.clear();
+  c->fixture_ = nullptr;
+  c->b2body_ = nullptr;
+  c->ownsBody_ = false;
+  c->onChild_ = false;
+  if (Rigidbody* rb = c->body_) {
+    auto& v = rb->colliders_;
+    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+    c->body_ = nullptr;
+    rb->ApplyMass();
+  }
+  if (silent) {
+    for (auto& p : triggerPairs_)
+      if (p.a == c || p.b == c) p.dead = true;
+    return;
+  }
+  DeliverEnded(ended, cancelledBegins);
+}
+
+}  // namespace engine

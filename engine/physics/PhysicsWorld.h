@@ -1,0 +1,157 @@
+#pragma once
+// The engine's physics: Box2D on the ground plane. Box2D's x is world x and Box2D's y is world z;
+// heights are visual only and every transform keeps its own y through the physics.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/Physics.h"
+
+class b2World;
+class b2Fixture;
+
+namespace engine {
+
+class Engine;
+class Component;
+class Collider;
+class Rigidbody;
+class CharacterController;
+struct BodyLink;
+struct PlanarShape;
+
+/// Solver settings; the defaults are what the crowd benchmark runs best with.
+struct PhysicsSettings {
+  int velocityIterations = 8;
+  int positionIterations = 3;
+};
+
+/// One segment of the physics overlay, in world space.
+struct DebugLine {
+  Vector3 from;
+  Vector3 to;
+  Color color;
+};
+
+/// The physics world of one engine: owns every Box2D body, keeps them in step with the transforms
+/// and dispatches trigger and collision hooks after each fixed step.
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// Creates the world for `engine` (once; a second call returns the first) and adds its fixed step.
+  static PhysicsWorld* Install(Engine& engine);
+  /// The current engine's world, or null when none was installed.
+  static PhysicsWorld* Get();
+
+  /// One fixed step of `dt` seconds: push moved transforms, solve, write back, dispatch contacts.
+  void Step(float dt);
+  /// Appends collider outlines on the ground plane at their objects' heights.
+  void DebugLines(std::vector<DebugLine>& out) const;
+
+  /// Layer pairs that make no contacts; changes take effect on the next step.
+  const CollisionMatrix& collisionMatrix() const { return matrix_; }
+  void SetIgnoreLayerCollision(int a, int b, bool ignore);
+
+  PhysicsSettings settings;
+
+  /// Live non-static bodies (rigidbodies and character controllers).
+  size_t bodyCount() const { return links_.size(); }
+  /// Live colliders (with or without a shape in the world).
+  size_t colliderCount() const { return colliders_.size(); }
+
+  // Queries behind the `Physics` functions.
+  int OverlapCircle(const Vector3& center, float radius, std::span<Collider*> results, uint32_t mask,
+                    QueryTriggers triggers);
+  std::vector<Collider*> OverlapCircleAll(const Vector3& center, float radius, uint32_t mask, QueryTriggers triggers);
+  bool RaycastClosest(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
+                      QueryTriggers triggers, RaycastHit& hit);
+  std::vector<RaycastHit> RaycastEvery(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       uint32_t mask, QueryTriggers triggers);
+
+  // --- used by the physics components; not by game code ---
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void ForgetCollider(Collider* c);  // the collider is being freed without hooks
+  void AddRigidbody(Rigidbody* rb);
+  void RemoveRigidbody(Rigidbody* rb);
+  void ForgetRigidbody(Rigidbody* rb);
+  /// Applies a rigidbody's kinematic flag (the type change ends its contacts, with exit events).
+  void ChangeBodyType(Rigidbody* rb);
+  /// Builds the shape again at once (trigger flag changed).
+  void RebuildCollider(Collider* c);
+
+  struct Contacts;  // Box2D listener and filter
+
+ private:
+  enum class Hook : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+  struct ContactEvent {
+    Collider* a;
+    Collider* b;
+    bool begin;
+    bool trigger;
+    bool cancelled;
+  };
+  struct TriggerPair {
+    Collider* a;
+    Collider* b;
+    bool dead;
+  };
+
+  void PushTransforms(float dt);
+  void SyncCollider(Collider* c);
+  void WriteBack(float dt);
+  void Dispatch();
+  void Deliver(Collider* self, Collider* other, Hook hook);
+  void DeliverTo(Component* owner, Collider* other, Hook hook, uint32_t otherSlot, uint32_t otherGen);
+
+  void AddLink(BodyLink* link);
+  void RemoveLink(BodyLink* link);
+  bool CreateFixture(Collider* c);
+  void DestroyFixture(Collider* c, bool silent);
+  void CancelPending(Collider* c, bool silent, std::vector<std::pair<Collider*, Collider*>>& cancelledBegins);
+  void RemoveTriggerPair(Collider* a, Collider* b);
+  void ApplyLayerRules();
+  void OnContact(b2Fixture* a, b2Fixture* b, bool begin);
+  void DeliverEnded(std::vector<ContactEvent>& ended, const std::vector<std::pair<Collider*, Collider*>>& skip);
+  void PlaceShape(Collider* c, const PlanarShape& s);
+  void RefreshProxies(Collider* c);
+  Rigidbody* FindBody(Collider* c) const;
+
+  Engine& engine_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Contacts> contacts_;
+  CollisionMatrix matrix_;
+  bool matrixChanged_ = false;
+  std::vector<BodyLink*> links_;
+  std::vector<Collider*> colliders_;
+
+  std::vector<ContactEvent> pending_;  // begin/end from the last step, dispatched after it
+  size_t dispatchIndex_ = 0;           // pending_[dispatchIndex_..] not yet delivered
+  bool dispatching_ = false;
+  std::vector<TriggerPair> triggerPairs_;  // touching trigger pairs, for Stay
+  bool removingFixture_ = false;
+  std::vector<ContactEvent> endedNow_;                       // contacts ended by a removal
+  bool silent_ = false;                                      // teardown: no hooks
+  std::vector<std::vector<uint64_t>> hookScratch_;          // per nesting depth: components to call
+  int hookDepth_ = 0;
+
+  struct Candidate {
+    float distance;
+    int id;
+    Collider* collider;
+  };
+  std::vector<Candidate> candidates_;  // query scratch, reused
+  std::vector<RaycastHit> rayHits_;
+
+  static inline PhysicsWorld* current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "PhysicsTestSupport.h"
+
+namespace engine::test {
+
+ENGINE_COMPONENT(HookRecorder);
+
+namespace {
+
+class ContactTest : public PhysicsTest {
+ protected:
+  // A static trigger zone 2 m wide at the origin and a walker 3 m west of it.
+  void SetUp() override {
+    zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, "Area", true);
+    zoneLog = zone->AddComponent<HookRecorder>();
+    walker = Ball("Walker", {-3, 0, 0});
+    walkerLog = walker->AddComponent<HookRecorder>();
+  }
+  GameObject* zone = nullptr;
+  GameObject* walker = nullptr;
+  HookRecorder* zoneLog = nullptr;
+  HookRecorder* walkerLog = nullptr;
+};
+
+TEST_F(ContactTest, WalkingThroughATriggerEntersAndExitsOnceOnBothSides) {
+  auto* rb = walker->GetComponent<Rigidbody>();
+  for (int i = 0; i < 80; ++i) {
+    rb->set_velocity({5, 0, 0});
+    Steps(1);
+  }
+  ASSERT_GT(walker->transform()->position().x, 2.0f);
+  EXPECT_EQ(zoneLog->Count("TE:Walker"), 1);
+  EXPECT_EQ(zoneLog->Count("TX:Walker"), 1);
+  EXPECT_EQ(walkerLog->Count("TE:Zone"), 1);
+  EXPECT_EQ(walkerLog->Count("TX:Zone"), 1);
+  // About (2 + 0.7) m / 5 m/s = 27 steps inside.
+  EXPECT_NEAR(zoneLog->Count("TS:Walker"), 27, 2);
+  EXPECT_EQ(zoneLog->events.front(), "TE:Walker");
+  EXPECT_EQ(zoneLog->events.back(), "TX:Walker");
+  EXPECT_EQ(walkerLog->Count("CE:Zone"), 0) << "a trigger never reports as a collision";
+}
+
+TEST_F(ContactTest, DisablingAColliderExitsOnceAndEnablingEntersAgain) {
+  walker->transform()->set_position({0, 0, 0});
+  Steps(2);
+  ASSERT_EQ(zoneLog->Count("TE:Walker"), 1);
+  auto* ball = walker->GetComponent<SphereCollider>();
+  ball->set_enabled(false);
+  EXPECT_EQ(zoneLog->Count("TX:Walker"), 1) << "exit arrives as the collider leaves";
+  EXPECT_EQ(walkerLog->Count("TX:Zone"), 1) << "the walker's other components are still active";
+  Steps(3);
+  EXPECT_EQ(zoneLog->Count("TX:Walker"), 1);
+  EXPECT_EQ(zoneLog->Count("TE:Walker"), 1);
+  ball->set_enabled(true);
+  Steps(1);
+  EXPECT_EQ(zoneLog->Count("TE:Walker"), 2);
+}
+
+TEST_F(ContactTest, DestroyingOrDeactivatingAnObjectEndsItsContactsOnce) {
+  auto* second = Ball("Second", {0.5f, 0, 0});
+  walker->transform()->set_position({0, 0, 0});
+  Steps(2);
+  ASSERT_EQ(zoneLog->Count("TE:Walker"), 1);
+  ASSERT_EQ(zoneLog->Count("TE:Second"), 1);
+  Object::Destroy(walker);
+  second->SetActive(false);
+  EXPECT_EQ(zoneLog->Count("TX:Second"), 1);
+  Steps(1);  // the deferred destroy happens at the end of this frame
+  EXPECT_EQ(zoneLog->Count("TX:Walker"), 1);
+  Steps(3);
+  EXPECT_EQ(zoneLog->Count("TX:Walker"), 1);
+  EXPECT_EQ(zoneLog->Count("TX:Second"), 1);
+  EXPECT_EQ(world->colliderCount(), 1u);
+}
+
+// Destroys whatever enters, right away.
+class Shredder : public Behaviour {
+ public:
+  int entered = 0;
+  void OnTriggerEnter(Collider* other) override {
+    ++entered;
+    Object::DestroyImmediate(other->gameObject());
+  }
+};
+ENGINE_COMPONENT(Shredder);
+
+TEST_F(ContactTest, DestroyingObjectsInsideHooksIsSafe) {
+  auto* shredder = zone->AddComponent<Shredder>();
+  Ball("A", {0.3f, 0, 0});
+  Ball("B", {-0.3f, 0, 0.3f});
+  walker->transform()->set_position({0, 0, -0.3f});
+  Ref<HookRecorder> walkerRef = walkerLog;
+  Steps(3);
+  EXPECT_EQ(shredder->entered, 3);
+  EXPECT_EQ(walkerRef.get(), nullptr);
+  // Every enter the zone saw is matched by one exit.
+  for (const char* n : {"Walker", "A", "B"}) {
+    EXPECT_EQ(zoneLog->Count(std::string("TE:") + n), 1) << n;
+    EXPECT_EQ(zoneLog->Count(std::string("TX:") + n), 1) << n;
+  }
+  EXPECT_EQ(world->bodyCount(), 0u);
+}
+
+TEST_F(ContactTest, CollisionHooksReachBothObjects) {
+  auto* wall = Box("Wall", {3, 0, 0}, {1, 3, 6}, "Wall");
+  auto* wallLog = wall->AddComponent<HookRecorder>();
+  auto* other = Ball("Other", {-1, 0, 0});
+  auto* otherLog = other->AddComponent<HookRecorder>();
+  walker->transform()->set_position({0, 0, 2});  // away from the zone
+  auto* rb = walker->GetComponent<Rigidbody>();
+  auto* orb = other->GetComponent<Rigidbody>();
+  for (int i = 0; i < 40; ++i) {
+    rb->set_velocity({4, 0, 0});
+    orb->set_velocity({-4, 0, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(wallLog->Count("CE:Walker"), 1);
+  EXPECT_EQ(walkerLog->Count("CE:Wall"), 1);
+  EXPECT_LT(walker->transform()->position().x, 2.5f - 0.35f + 0.02f);
+  for (int i = 0; i < 20; ++i) {
+    rb->set_velocity({-4, 0, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(wallLog->Count("CX:Walker"), 1);
+  EXPECT_EQ(walkerLog->Count("CX:Wall"), 1);
+  EXPECT_EQ(otherLog->Count("CE:Walker"), 0);
+  EXPECT_EQ(walkerLog->Count("CE:Other"), 0);
+}
+
+TEST_F(ContactTest, ALayerChangeTakesEffectOnTheNextStep) {
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::NameToLayer("UI"), Layers::NameToLayer("Player")))
+      << "from config/layers.json";
+  const int team3 = Layers::NameToLayer("team3"), wallLayer = Layers::NameToLayer("Wall");
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(team3, wallLayer));
+  Physics::IgnoreLayerCollision(team3, wallLayer);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(wallLayer, team3));
+
+  auto* wall = Box("Wall", {0, 0, 5}, {6, 3, 0.5f}, "Wall");
+  auto* wallLog = wall->AddComponent<HookRecorder>();
+  auto* pusher = Ball("Pusher", {0, 0, 3}, 0.35f, "team0");
+  auto* rb = pusher->GetComponent<Rigidbody>();
+  for (int i = 0; i < 30; ++i) {
+    rb->set_velocity({0, 0, 3});
+    Steps(1);
+  }
+  ASSERT_EQ(wallLog->Count("CE:Pusher"), 1);
+  EXPECT_LT(pusher->transform()->position().z, 5.0f);
+  pusher->layer = team3;
+  rb->set_velocity({0, 0, 3});
+  Steps(1);
+  EXPECT_EQ(wallLog->Count("CX:Pusher"), 1);
+  for (int i = 0; i < 30; ++i) {
+    rb->set_velocity({0, 0, 3});
+    Steps(1);
+  }
+  EXPECT_GT(pusher->transform()->position().z, 6.0f) << "walks through the wall";
+  // And back: a query sees the layer at once.
+  Collider* out[2];
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(pusher->transform()->position(), 0.1f, out, 2,
+                                           LayerMask::GetMask({"team3"})),
+            1);
+}
+
+}  // namespace
+}  // namespace engine::test

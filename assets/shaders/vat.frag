@@ -1,0 +1,17 @@
+precision highp float;
+#include "lighting.glsl"
+
+in vec3 vWorldPos;
+in vec4 vColor;
+in vec3 vExtra;
+out vec4 fragColor;
+
+void main() {
+  // Animated faces have no baked normals: take the face's own from the surface derivatives,
+  // which also keeps the flat low-poly look in every pose.
+  vec3 n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
+  if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
+  vec3 c = Shade(vColor.rgb, n, vWorldPos, vExtra.z);
+  c = ApplyFog(ToGray(c, vExtra.y), vWorldPos);
+  fragColor = vec4(c, vColor.a * vExtra.x);
+}

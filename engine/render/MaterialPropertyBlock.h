@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/render/PropertySheet.h"
+
+namespace engine {
+
+/// Per-renderer values laid over the material without copying it, so renderers that differ only
+/// in these values still draw in one instanced batch. The instanced properties are `_Color`,
+/// `_AlphaScale`, `_GrayScaler`, `_OffsetSeconds`, `_StartFrame`, `_EndFrame` and `_FrameCount`;
+/// others are kept for reading back but do not reach the GPU (log once when drawn).
+class MaterialPropertyBlock : public PropertySheet {};
+
+}  // namespace engine

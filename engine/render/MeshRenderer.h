@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+enum class ShadowCastingMode { Off = 0, On = 1 };
+
+/// Draws a mesh with a material at its object's transform. Renderers with the same mesh and
+/// material share one instanced draw; property blocks vary colour and animation per instance
+/// without breaking the batch. `isVisible` is refreshed once a frame by the Visibility step
+/// (after LateUpdate, headless too) against the main camera.
+class MeshRenderer : public Behaviour {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer& other);
+  ~MeshRenderer() override;
+
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> sharedMaterial;
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
+  bool receiveShadows = true;
+
+  /// This renderer's own copy of the shared material, made on first use; changing it affects
+  /// this renderer only (and gives it its own batch).
+  std::shared_ptr<Material> material();
+  void set_material(std::shared_ptr<Material> m);
+  /// What it draws with: the own copy when there is one, else the shared material.
+  const std::shared_ptr<Material>& drawMaterial() const { return ownMaterial_ ? ownMaterial_ : sharedMaterial; }
+
+  /// Copies the block's values over the material for this renderer; an empty block clears them.
+  void SetPropertyBlock(const MaterialPropertyBlock& block);
+  /// The values set with SetPropertyBlock.
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+  bool hasPropertyBlock() const { return !block_.empty(); }
+  const MaterialPropertyBlock& propertyBlock() const { return block_; }
+
+  /// World-space box around the mesh (empty at the object's position without a mesh).
+  virtual Bounds bounds() const;
+  /// In the main camera's frustum as of the last Visibility step.
+  bool isVisible() const { return visible_; }
+
+  /// Every enabled renderer (order is not meaningful).
+  static const std::vector<MeshRenderer*>& all() { return all_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  template <class V>
+  void Visit(V& v) {
+    v("shadowCastingMode", shadowCastingMode);
+    v("receiveShadows", receiveShadows);
+  }
+
+ private:
+  friend class Visibility;
+  void Unregister();
+  static inline std::vector<MeshRenderer*> all_;
+  std::shared_ptr<Material> ownMaterial_;
+  MaterialPropertyBlock block_;
+  int listIndex_ = -1;
+  bool visible_ = false;
+};
+
+}  // namespace engine

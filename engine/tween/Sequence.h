@@ -7,7 +7,10 @@ namespace engine {
 
 /// A timeline of tweens and callbacks played as one tween: loops, ease (over the whole
 /// timeline), tags, kill and complete apply to it and its children together. Tweens added to it
-/// must be fresh (not yet started, not in another sequence); the sequence then drives them.
+/// must be fresh (not yet started, not in another sequence) and fully set up (delay, loops,
+/// ease) before they are added; the sequence then owns their time: a child's delay is a gap
+/// before it on the timeline, its own pause, unscaled flag and Complete do nothing, and a child
+/// looping forever plays once. Restart and Incremental loops of the sequence both replay it from the start.
 /// Callbacks fire on forward passes only.
 class Sequence : public Tween {
  public:

@@ -19,17 +19,20 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 
 bool Audio::OpenDevice() {
   if (open_) return true;
+  // Starting SDL's audio would otherwise take over Ctrl-C, which only a loop pumping events hears.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Warning("no audio device ({}); sound is off", SDL_GetError());
+      Log::WarningOnce("no-audio-device", std::string("no audio device (") + SDL_GetError() + "); sound is off");
       return false;
     }
     ownsSubsystem_ = true;
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Info("no Ogg decoder ({}); only WAV clips will sound", Mix_GetError());
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    Log::Info("no Ogg decoder ({}); only WAV clips will sound", Mix_GetError());
   // 1024 frames is about 23 ms: short enough for button clicks, safe against underruns.
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Warning("no audio device ({}); sound is off", Mix_GetError());
+    Log::WarningOnce("no-audio-device", std::string("no audio device (") + Mix_GetError() + "); sound is off");
     Mix_Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;

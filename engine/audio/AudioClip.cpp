@@ -60,6 +60,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   clip->frequency = info->frequency;
   clip->channels = info->channels;
   cache.emplace(key, clip);
+  clip->chunk();  // decode now, not on the first play in the middle of a match
   return clip;
 }
 

@@ -18,19 +18,26 @@ class AudioSystem;
 class AudioSource : public Behaviour {
  public:
   std::shared_ptr<AudioClip> clip;
-  float volume = 1.0f;        // 0..1
-  bool mute = false;          // keeps playing, silently
+  float volume = 1.0f;  // 0..1
+  bool mute = false;    // keeps playing, silently
   bool loop = false;
-  bool playOnAwake = true;    // starts `clip` whenever the source is enabled
-  float spatialBlend = 0.0f;  // 0 plain stereo, 1 placed by the listener
-  float minDistance = 1.0f;   // metres within which a placed sound is at full volume
-  float maxDistance = 500.0f; // metres beyond which it gets no quieter
+  bool playOnAwake = true;     // starts `clip` whenever the source is enabled
+  float spatialBlend = 0.0f;   // 0 plain stereo, 1 placed by the listener
+  float minDistance = 1.0f;    // metres within which a placed sound is at full volume
+  float maxDistance = 500.0f;  // metres beyond which it gets no quieter
 
   AudioSource() = default;
   /// A copy (Instantiate) has the settings, never the voices: each channel has one owner.
   AudioSource(const AudioSource& o)
-      : Behaviour(o), clip(o.clip), volume(o.volume), mute(o.mute), loop(o.loop), playOnAwake(o.playOnAwake),
-        spatialBlend(o.spatialBlend), minDistance(o.minDistance), maxDistance(o.maxDistance) {}
+      : Behaviour(o),
+        clip(o.clip),
+        volume(o.volume),
+        mute(o.mute),
+        loop(o.loop),
+        playOnAwake(o.playOnAwake),
+        spatialBlend(o.spatialBlend),
+        minDistance(o.minDistance),
+        maxDistance(o.maxDistance) {}
   AudioSource& operator=(const AudioSource&) = delete;
   ~AudioSource() override;
 

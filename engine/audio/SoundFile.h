@@ -8,7 +8,7 @@ namespace engine {
 
 /// What a sound file holds, read from the file alone (no audio device needed).
 struct SoundInfo {
-  int frequency = 0;   // Hz
+  int frequency = 0;  // Hz
   int channels = 0;
   double seconds = 0;  // playing time
 };

@@ -71,10 +71,14 @@ bool IsPress(const SDL_Event& e) {
 
 int EngineButton(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -137,8 +141,8 @@ bool App::TryCreateContext(bool msaa, std::string& error) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options_.offscreenGL && options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -212,9 +216,7 @@ void App::Shutdown() {
   glVersion_ = {};
 }
 
-bool App::ShouldRender() {
-  return glContext_ && !minimized_ && drawableW_ > 0 && drawableH_ > 0;
-}
+bool App::ShouldRender() { return glContext_ && !minimized_ && drawableW_ > 0 && drawableH_ > 0; }
 
 bool App::quitRequested() { return closeRequested_ || gSignalled != 0; }
 

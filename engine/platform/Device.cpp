@@ -75,7 +75,8 @@ std::string Device::persistentDataPath() {
   }
   char* pref = SDL_GetPrefPath("Tagalong", "Tagalong");
   if (!pref) {
-    Log::WarningOnce("pref-path", std::string("no user data folder (") + SDL_GetError() + "); using the current folder");
+    Log::WarningOnce("pref-path",
+                     std::string("no user data folder (") + SDL_GetError() + "); using the current folder");
     return "./";
   }
   std::string p = pref;

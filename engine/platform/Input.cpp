@@ -67,7 +67,8 @@ int FreeFingerId() {
 
 void ApplyTouch(const Event& e) {
   State& s = S();
-  auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.platformId == e.fingerId; });
+  auto it =
+      std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.platformId == e.fingerId; });
   if (e.phase == TouchPhase::Began && it == s.fingers.end()) {
     s.fingers.push_back({e.fingerId, Touch{FreeFingerId(), e.position, Vector2(), TouchPhase::Began}});
     if (!s.primaryFinger && !s.buttons[0].held) {
@@ -139,12 +140,15 @@ bool Input::GetMouseButton(int button) {
 bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && S().buttons[button].up; }
 
 bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && S().keys[KeyIndex(key)].down; }
-bool Input::GetKey(KeyCode key) { return ValidKey(key) && (S().keys[KeyIndex(key)].held || S().keys[KeyIndex(key)].down); }
+bool Input::GetKey(KeyCode key) {
+  return ValidKey(key) && (S().keys[KeyIndex(key)].held || S().keys[KeyIndex(key)].down);
+}
 bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && S().keys[KeyIndex(key)].up; }
 
 bool Input::anyKey() {
   auto held = [](const Edges& e) { return e.held || e.down; };
-  return std::any_of(S().keys.begin(), S().keys.end(), held) || std::any_of(S().buttons.begin(), S().buttons.end(), held);
+  return std::any_of(S().keys.begin(), S().keys.end(), held) ||
+         std::any_of(S().buttons.begin(), S().buttons.end(), held);
 }
 
 Touch Input::GetTouch(int index) {

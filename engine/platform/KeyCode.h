@@ -3,6 +3,7 @@
 namespace engine {
 
 /// Keys the game and the developer tools ask about, independent of the platform layer.
+// clang-format off
 enum class KeyCode {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -14,5 +15,6 @@ enum class KeyCode {
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, LeftCommand, RightCommand,
   Count
 };
+// clang-format on
 
 }  // namespace engine

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -45,7 +44,8 @@ void WriteWav(const fs::path& file, double seconds, uint32_t rate = 22050) {
   Put16(o, 16);
   o.write("data", 4);
   Put32(o, frames * 2);
-  for (uint32_t i = 0; i < frames; ++i) Put16(o, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+  for (uint32_t i = 0; i < frames; ++i)
+    Put16(o, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
 }
 
 class AudioTest : public ::testing::Test {
@@ -250,11 +250,13 @@ TEST_F(AudioTest, SceneFilesNameClipsByPath) {
 
 TEST(SoundFileTest, OggLengthComesFromTheLastPagePosition) {
   // First page: Vorbis identification header (2 channels, 48 kHz); last page: granule 96000.
-  std::vector<uint8_t> b = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 30};
+  std::vector<uint8_t> b = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+                            1,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 1, 30};
   std::vector<uint8_t> id = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2, 0x80, 0xBB, 0, 0};
   id.resize(30, 0);
   b.insert(b.end(), id.begin(), id.end());
-  std::vector<uint8_t> last = {'O', 'g', 'g', 'S', 0, 4, 0x00, 0x77, 0x01, 0, 0, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> last = {'O', 'g', 'g', 'S', 0, 4, 0x00, 0x77, 0x01, 0, 0, 0, 0, 0,
+                               1,   0,   0,   0,   9, 0, 0,    0,    0,    0, 0, 0, 0};
   b.insert(b.end(), last.begin(), last.end());
   std::string error;
   auto info = ReadSoundInfo(b, error);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +20,12 @@ TEST(DeviceTest, LanguageTagsAreNormalised) {
     const char* tag;
   };
   const Case cases[] = {
-      {"zh", "CN", "zh-CN"}, {"zh", "tw", "zh-TW"}, {"EN", "", "en"},         {"pt", "BR", "pt-BR"},
-      {"en", "US.UTF-8", "en-US"}, {"de@euro", "", "de"}, {"C", "", "en"}, {"POSIX", "", "en"},
-      {"", "", "en"},
+      {"zh", "CN", "zh-CN"}, {"zh", "tw", "zh-TW"},       {"EN", "", "en"},
+      {"pt", "BR", "pt-BR"}, {"en", "US.UTF-8", "en-US"}, {"de@euro", "", "de"},
+      {"C", "", "en"},       {"POSIX", "", "en"},         {"", "", "en"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Device::LanguageTag(c.language, c.country), c.tag) << c.language << "_" << c.country;
+  for (const Case& c : cases)
+    EXPECT_EQ(Device::LanguageTag(c.language, c.country), c.tag) << c.language << "_" << c.country;
 }
 
 // Sets an environment variable for the life of the object.

@@ -178,7 +178,7 @@ TEST_F(InputTest, TextScrollAndAccelerationAreCollectedPerFrame) {
   EXPECT_EQ(Input::inputString, "");
   EXPECT_EQ(Input::mouseScrollDelta, Vector2(0, 0));
   EXPECT_EQ(Input::acceleration, Vector3(0, -1, 0));  // a reading stays until the next one
-  EXPECT_EQ(Input::compositionString, "ni");           // composition lasts until it changes
+  EXPECT_EQ(Input::compositionString, "ni");          // composition lasts until it changes
 }
 
 }  // namespace

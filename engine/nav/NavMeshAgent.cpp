@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavSystem.h"
@@ -64,9 +63,9 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 
 float NavMeshAgent::remainingDistance() const {
   if (!system_) return Mathf::Infinity;
-  if (distanceFrame_ != Time::frameCount) {
+  if (distanceFrame_ != system_->stepCount()) {
     distanceCache_ = system_->RemainingDistance(this);
-    distanceFrame_ = Time::frameCount;
+    distanceFrame_ = system_->stepCount();
   }
   return distanceCache_;
 }

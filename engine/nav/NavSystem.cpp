@@ -218,6 +218,7 @@ bool NavSystem::Build() {
   ScanScene();
   for (NavMeshObstacle* o : obstacles_)
     if (o->carving) SyncObstacle(o);
+  const auto layersDone = std::chrono::steady_clock::now();
   world_->FinishInitialBuild();
   meshChanged_ = false;
 
@@ -234,7 +235,8 @@ bool NavSystem::Build() {
     for (NavMeshAgent* a : agents_) PlaceAgent(a);
   }
   lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  Log::Info("navigation: {} polygons in {:.1f} ms", polygonCount(), lastBuildMs_);
+  Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms voxelising)", polygonCount(), lastBuildMs_,
+            std::chrono::duration<double, std::milli>(layersDone - start).count());
   return true;
 }
 
@@ -263,6 +265,7 @@ void NavSystem::Unregister(NavMeshAgent* agent) {
   agents_.erase(std::find(agents_.begin(), agents_.end(), agent));
   agent->system_ = nullptr;
   agent->state_ = NavMeshAgent::State::None;
+  agent->distanceFrame_ = UINT64_MAX;
 }
 
 void NavSystem::Register(NavMeshObstacle* obstacle) {
@@ -343,10 +346,9 @@ float CornerDistance(const dtCrowdAgent* ag, bool& exact) {
 }  // namespace
 
 float NavSystem::BrakingSpeed(const NavMeshAgent* agent) const {
-  // The crowd brakes only over its last two radii; a stopping distance needs the braking to
-  // start early enough to halt at it.
-  if (!agent->autoBraking || agent->stoppingDistance <= 0.0f || agent->state_ != NavMeshAgent::State::Moving)
-    return Mathf::Infinity;
+  // The crowd brakes only over its last two radii, too late for a fast walker with little
+  // acceleration; brake early enough to halt at the stopping distance.
+  if (!agent->autoBraking || agent->state_ != NavMeshAgent::State::Moving) return Mathf::Infinity;
   bool exact = false;
   const float d = CornerDistance(crowd_->crowd->getAgent(agent->crowdIndex_), exact);
   if (!exact) return Mathf::Infinity;
@@ -422,6 +424,7 @@ void NavSystem::GrowCrowd() {
 }
 
 bool NavSystem::RequestTarget(NavMeshAgent* agent) {
+  agent->distanceFrame_ = UINT64_MAX;
   if (!world_ || !crowd_ || agent->crowdIndex_ < 0) return false;
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent->crowdIndex_);
   dtPolyRef ref = 0;
@@ -469,11 +472,11 @@ bool NavSystem::SetDestination(NavMeshAgent* agent, const Vector3& target) {
     return false;
   }
   agent->destination_ = target;
-  agent->distanceFrame_ = UINT64_MAX;
   return RequestTarget(agent);
 }
 
 void NavSystem::ResetPath(NavMeshAgent* agent) {
+  agent->distanceFrame_ = UINT64_MAX;
   if (crowd_ && agent->crowdIndex_ >= 0) crowd_->crowd->resetMoveTarget(agent->crowdIndex_);
   agent->state_ = NavMeshAgent::State::None;
   agent->coasting_ = false;
@@ -485,6 +488,7 @@ bool NavSystem::Warp(NavMeshAgent* agent, const Vector3& position) {
     return false;
   }
   RemoveFromCrowd(agent);
+  agent->distanceFrame_ = UINT64_MAX;
   agent->transform()->set_position(position);
   agent->state_ = NavMeshAgent::State::None;
   agent->coasting_ = false;
@@ -714,6 +718,7 @@ void NavSystem::SyncTrackedBoxes() {
 // ---------------------------------------------------------------- frame
 
 void NavSystem::Step(float dt) {
+  ++stepCount_;
   if (!world_) return;
   SyncTrackedBoxes();
   for (NavMeshObstacle* o : obstacles_) SyncObstacle(o);

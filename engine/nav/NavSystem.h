@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ class NavSystem {
 
   /// One navigation frame of `dt` seconds: obstacle changes, crowd update, transforms.
   void Step(float dt);
+  /// Number of Step calls so far; per-agent answers are cached for one step.
+  uint64_t stepCount() const { return stepCount_; }
 
   // Used by the components.
   void Register(NavMeshAgent* agent);
@@ -91,6 +94,7 @@ class NavSystem {
   std::vector<TrackedBox> tracked_;          // building colliders cut out of the mesh
   std::shared_ptr<int> alive_;               // scene-load listeners outlive us; they check this
   double lastBuildMs_ = 0.0;
+  uint64_t stepCount_ = 0;
   bool meshChanged_ = false;                 // obstacle edits waiting for the tile rebuilds
 };
 

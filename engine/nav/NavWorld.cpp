@@ -97,35 +97,72 @@ struct TileInput {
   int walkableHeight, walkableClimb, walkableRadius, border;
 };
 
+// Layers of a tile already built, reused for tiles whose input is the same cell for cell: a
+// city's ground is mostly identical open tiles, and voxelising is most of the build time.
+struct LayerMemo {
+  float tileMinX = 0.0f, tileMinZ = 0.0f;
+  std::vector<std::vector<unsigned char>> layers;  // header + raw layer data, as the cache stores them
+};
+using LayerMemos = std::map<std::vector<int>, LayerMemo>;
+
+bool AddLayers(dtTileCache& cache, const LayerMemo& memo, int tx, int tz, const float* bmin) {
+  for (const auto& blob : memo.layers) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, blob.data(), blob.size());
+    auto* h = reinterpret_cast<dtTileCacheLayerHeader*>(data);
+    h->tx = tx;
+    h->ty = tz;
+    const float dx = bmin[0] - memo.tileMinX, dz = bmin[2] - memo.tileMinZ;
+    h->bmin[0] += dx, h->bmax[0] += dx, h->bmin[2] += dz, h->bmax[2] += dz;
+    if (dtStatusFailed(cache.addTile(data, static_cast<int>(blob.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(data);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Voxelises one tile (plus its border) and stores its layers in the cache.
 bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTileCache& cache,
-                     dtTileCacheCompressor& comp) {
+                     dtTileCacheCompressor& comp, LayerMemos& memos) {
   const int ts = in.s.tileSizeCells;
   const float cs = in.s.cellSize, ch = in.s.cellHeight;
   const int size = ts + in.border * 2;
   float bmin[3] = {in.origin[0] + (tx * ts - in.border) * cs, in.origin[1], in.origin[2] + (tz * ts - in.border) * cs};
   float bmax[3] = {bmin[0] + size * cs, in.top, bmin[2] + size * cs};
 
-  std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, ch)) return false;
-  bool any = false;
+  // The cells each ground rectangle covers: with no wall nearby they decide the tile entirely.
+  std::vector<int> key;
   for (const NavGroundRect& g : in.ground) {
     const int x0 = std::max(0, static_cast<int>(std::ceil((g.minX - bmin[0]) / cs - 0.5f)));
     const int x1 = std::min(size - 1, static_cast<int>(std::floor((g.maxX - bmin[0]) / cs - 0.5f)));
     const int z0 = std::max(0, static_cast<int>(std::ceil((g.minZ - bmin[2]) / cs - 0.5f)));
     const int z1 = std::min(size - 1, static_cast<int>(std::floor((g.maxZ - bmin[2]) / cs - 0.5f)));
     if (x0 > x1 || z0 > z1) continue;
-    const int top = static_cast<int>(std::lround((g.y - bmin[1]) / ch));
-    const auto smax = static_cast<unsigned short>(std::clamp(top, 1, RC_SPAN_MAX_HEIGHT));
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x)
+    const int top = std::clamp(static_cast<int>(std::lround((g.y - bmin[1]) / ch)), 1, RC_SPAN_MAX_HEIGHT);
+    key.insert(key.end(), {x0, x1, z0, z1, top});
+  }
+  if (key.empty()) return true;
+  bool walls = false;
+  for (const NavBox& b : in.baked) {
+    const float reach = std::max(b.halfExtents.x, b.halfExtents.z) * 1.4143f;
+    walls |= b.center.x + reach > bmin[0] && b.center.x - reach < bmax[0] && b.center.z + reach > bmin[2] &&
+             b.center.z - reach < bmax[2];
+  }
+  if (!walls)
+    if (auto it = memos.find(key); it != memos.end()) return AddLayers(cache, it->second, tx, tz, bmin);
+
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, ch)) return false;
+  for (size_t k = 0; k < key.size(); k += 5) {
+    const auto smax = static_cast<unsigned short>(key[k + 4]);
+    for (int z = key[k + 2]; z <= key[k + 3]; ++z)
+      for (int x = key[k]; x <= key[k + 1]; ++x)
         if (!rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(smax - 1), smax, RC_WALKABLE_AREA, in.walkableClimb))
           return false;
-    any = true;
   }
-  if (!any) return true;
-  rcFilterLowHangingWalkableObstacles(&ctx, in.walkableClimb, *hf);
-  rcFilterLedgeSpans(&ctx, in.walkableHeight, in.walkableClimb, *hf);
+  // Ground is flat rectangles: no ledges or low obstacles to filter, only stacked levels too close.
   rcFilterWalkableLowHeightSpans(&ctx, in.walkableHeight, *hf);
 
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
@@ -141,6 +178,7 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
 
   std::unique_ptr<rcHeightfieldLayerSet, LayerSetDeleter> lset(rcAllocHeightfieldLayerSet());
   if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, in.border, in.walkableHeight, *lset)) return false;
+  LayerMemo memo{bmin[0], bmin[2], {}};
   for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
     const rcHeightfieldLayer& layer = lset->layers[i];
     dtTileCacheLayerHeader header{};
@@ -163,11 +201,11 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
     int dataSize = 0;
     if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize)))
       return false;
-    if (dtStatusFailed(cache.addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-      dtFree(data);
-      return false;
-    }
+    memo.layers.emplace_back(data, data + dataSize);
+    dtFree(data);
   }
+  if (!AddLayers(cache, memo, tx, tz, bmin)) return false;
+  if (!walls) memos.emplace(std::move(key), std::move(memo));
   return true;
 }
 
@@ -254,9 +292,10 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
   }
 
   rcContext ctx(false);
+  LayerMemos memos;
   for (int tz = 0; tz < tilesZ; ++tz)
     for (int tx = 0; tx < tilesX; ++tx)
-      if (!BuildTileLayers(ctx, in, tx, tz, *w->cache, *w->compressor_)) {
+      if (!BuildTileLayers(ctx, in, tx, tz, *w->cache, *w->compressor_, memos)) {
         error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " failed to build";
         return nullptr;
       }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "NavTestWorld.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace engine::navtest {
 namespace {
@@ -123,6 +124,34 @@ TEST_F(NavBuild, DebugLinesShowEdgesAndRoutes) {
   }
   EXPECT_EQ(fromAgent, 1);
   EXPECT_GT(edges, 8);  // the outline and the hole at least
+}
+
+TEST_F(NavBuild, StaticBoxCollidersOfWallsAndBuildingsBlock) {
+  Ground(Vector3::zero, Vector2(40, 40));
+  auto box = [](const char* layer, Vector3 at, Vector3 size) {
+    GameObject* go = GameObject::Create(layer);
+    go->layer = Layers::NameToLayer(layer);
+    go->transform()->set_position(at);
+    auto* c = go->AddComponent<BoxCollider>();
+    c->set_size(size);
+    return c;
+  };
+  box("Wall", Vector3(-10, 1, 0), Vector3(4, 2, 4));
+  BoxCollider* building = box("Building", Vector3(10, 1, 0), Vector3(4, 2, 4));
+  box("Default", Vector3(0, 1, 10), Vector3(4, 2, 4));  // scenery on other layers is walkable
+  ASSERT_TRUE(nav->Build());
+  auto blocked = [](Vector3 at) {
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(at, 10.0f, hit) && hit.distance > 2.0f;
+  };
+  EXPECT_TRUE(blocked(Vector3(-10, 0, 0)));
+  EXPECT_TRUE(blocked(Vector3(10, 0, 0)));
+  EXPECT_FALSE(blocked(Vector3(0, 0, 10)));
+  // A building whose collider goes (demolished) opens; walls stay.
+  building->set_enabled(false);
+  engine.Tick(kFrame);
+  EXPECT_FALSE(blocked(Vector3(10, 0, 0)));
+  EXPECT_TRUE(blocked(Vector3(-10, 0, 0)));
 }
 
 }  // namespace

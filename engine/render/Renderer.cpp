@@ -1,0 +1,403 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/Visibility.h"
+
+namespace engine {
+namespace {
+constexpr int kShadowUnit = 7;
+constexpr float kShadowCasterReach = 150.0f;  // metres toward the light that still cast into view
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+}  // namespace
+
+struct Renderer::Globals {
+  Matrix4x4 viewProj;
+  Vector3 cameraPos;
+  Matrix4x4 lightViewProj;
+  bool shadowOn = false;
+  float shadowStrength = 0.0f;
+  Vector3 lightDir{0, -1, 0};
+  Color lightColor = Color::black;
+};
+
+Renderer* Renderer::Install(Engine& engine) {
+  if (auto* r = engine.GetModule<Renderer>()) return r;
+  if (!HasGlContext()) {
+    Log::Info("renderer: no GL context, frames are not drawn");
+    return nullptr;
+  }
+  Visibility::Install(engine);
+  auto* r = engine.AddModule(std::make_unique<Renderer>());
+  r->engine_ = &engine;
+  engine.AddPhase(FramePhase::Render, [r] { r->Render(); });
+  return r;
+}
+
+Renderer::Renderer() {
+  glGenBuffers(1, &mainBuffer_);
+  glGenBuffers(1, &shadowBuffer_);
+  depthShader_ = Shader::Find("shadow");
+}
+
+Renderer::~Renderer() {
+  if (!HasGlContext()) return;
+  glDeleteBuffers(1, &mainBuffer_);
+  glDeleteBuffers(1, &shadowBuffer_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+void Renderer::Render() {
+  frame_ = RenderStats();
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cams) RenderCamera(*c);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  stats_ = frame_;
+}
+
+void Renderer::BuildLists(Camera& cam) {
+  main_.Clear();
+  const Frustum frustum = cam.frustum();
+  const Vector3 eye = cam.transform()->position();
+  main_.AddRenderers(MeshRenderer::all(), frustum, cam.cullingMask, eye);
+  for (ParticleSystem* ps : ParticleSystem::all()) ps->CollectDraws(main_, cam, scratch_);
+  for (LineRenderer* lr : LineRenderer::all()) lr->CollectDraws(main_, cam);
+  for (TrailRenderer* tr : TrailRenderer::all()) tr->CollectDraws(main_, cam);
+  main_.Finish();
+}
+
+void Renderer::Upload(unsigned buffer, const DrawList& list) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const auto& inst = list.instances();
+  // Orphan and refill: the driver never waits for last frame's draws to finish reading.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(InstanceData)), inst.data(),
+               GL_STREAM_DRAW);
+}
+
+std::shared_ptr<Shader> Renderer::ShadowShaderFor(const Shader& shader) {
+  auto it = shadowShaders_.find(&shader);
+  if (it != shadowShaders_.end()) return it->second;
+  // A shader that moves its vertices (vertex animation) needs a depth variant that moves them too.
+  const std::string variant = shader.name() + "_shadow";
+  auto s = Resources::Resolve("shaders/" + variant + ".vert") ? Shader::Find(variant) : depthShader_;
+  shadowShaders_[&shader] = s;
+  return s;
+}
+
+bool Renderer::RenderShadowMap(Camera& cam, const Light& light, Matrix4x4& lightViewProj) {
+  // Fit the map around the part of the view within the shadow distance.
+  const float farD = std::min(cam.farClipPlane, light.shadowDistance);
+  Vector3 corners[8];
+  int k = 0;
+  for (float z : {cam.nearClipPlane, farD})
+    for (float y : {0.0f, 1.0f})
+      for (float x : {0.0f, 1.0f}) corners[k++] = cam.ViewportToWorldPoint(Vector3(x, y, z));
+  const Matrix4x4 lightView = Matrix4x4::TRS(Vector3::zero, light.transform()->rotation(), Vector3::one).inverse();
+  Vector3 mn = lightView.MultiplyPoint3x4(corners[0]), mx = mn;
+  for (const Vector3& c : corners) {
+    const Vector3 p = lightView.MultiplyPoint3x4(c);
+    mn = Vector3::Min(mn, p), mx = Vector3::Max(mx, p);
+  }
+  mn.z -= kShadowCasterReach;
+  // Snap to whole texels so the shadows do not crawl while the camera follows the player.
+  const float texel = std::max(mx.x - mn.x, mx.y - mn.y) / static_cast<float>(shadowSize_);
+  if (texel <= 0.0f) return false;
+  mn.x = std::floor(mn.x / texel) * texel, mn.y = std::floor(mn.y / texel) * texel;
+  mx.x = mn.x + texel * shadowSize_, mx.y = mn.y + texel * shadowSize_;
+  lightViewProj = Matrix4x4::Ortho(mn.x, mx.x, mn.y, mx.y, mn.z, mx.z) * lightView;
+
+  shadow_.Clear();
+  shadow_.AddRenderers(MeshRenderer::all(), Frustum::FromMatrix(lightViewProj), cam.cullingMask,
+                       cam.transform()->position(), true);
+  shadow_.Finish();
+  if (shadow_.batches().empty()) return false;
+
+  if (!shadowFbo_) {
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::WarningOnce("shadow-fbo", "renderer: shadow map framebuffer incomplete; shadows off");
+      glDeleteFramebuffers(1, &shadowFbo_);
+      glDeleteTextures(1, &shadowTex_);
+      shadowFbo_ = shadowTex_ = 0;
+      shadowSize_ = 0;
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  Upload(shadowBuffer_, shadow_);
+  Globals g;
+  g.viewProj = lightViewProj;
+  DrawBatches(shadow_, shadowBuffer_, g, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
+void Renderer::RenderCamera(Camera& cam) {
+  const auto t0 = Clock::now();
+  int tw = Screen::width(), th = Screen::height();
+  unsigned fbo = 0;
+  if (cam.targetTexture) {
+    if (!cam.targetTexture->Create()) return;
+    fbo = cam.targetTexture->framebuffer();
+    tw = cam.targetTexture->width(), th = cam.targetTexture->height();
+  }
+  const Rect px = cam.pixelRect();
+  if (px.width < 1.0f || px.height < 1.0f) return;
+
+  Globals g;
+  const Light* light = Light::main();
+  if (light && light->isActiveAndEnabled()) {
+    g.lightDir = light->transform()->forward();
+    g.lightColor = light->color * light->intensity;
+    if (light->shadows && shadowSize_ > 0 && RenderShadowMap(cam, *light, g.lightViewProj)) {
+      g.shadowOn = true;
+      g.shadowStrength = light->shadowStrength;
+    }
+  }
+
+  BuildLists(cam);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const GLint vx = static_cast<GLint>(std::lround(px.x)), vy = static_cast<GLint>(std::lround(px.y));
+  const GLsizei vw = static_cast<GLsizei>(std::lround(px.width)), vh = static_cast<GLsizei>(std::lround(px.height));
+  glViewport(vx, vy, vw, vh);
+  const bool partial = vx > 0 || vy > 0 || vw < tw || vh < th;
+  if (partial) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (cam.clearColor) {
+    const Color& bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  g.viewProj = cam.viewProjectionMatrix();
+  g.cameraPos = cam.transform()->position();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // faces are clockwise seen from the front in this left-handed world
+  Upload(mainBuffer_, main_);
+  DrawBatches(main_, mainBuffer_, g, false);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  frame_.batches += static_cast<int>(main_.batches().size());
+  frame_.instances += static_cast<int>(main_.instances().size());
+  for (const DrawBatch& b : main_.batches())
+    frame_.triangles += static_cast<int64_t>(b.mesh->indexCount() / 3) * b.instanceCount;
+  frame_.submitMs += MsSince(t0);
+}
+
+void Renderer::DrawBatches(const DrawList& list, unsigned instanceBuffer, const Globals& g, bool shadowPass) {
+  std::set<unsigned> primed;  // programs that got this pass's globals
+  unsigned current = 0;
+  int blendState = -1, cullState = -1;
+  for (const DrawBatch& b : list.batches()) {
+    Material& mat = *b.material;
+    Shader& shader = shadowPass ? *ShadowShaderFor(*mat.shader) : *mat.shader;
+    const unsigned program = shader.program();
+    if (!program) continue;
+    if (program != current) {
+      glUseProgram(program);
+      current = program;
+    }
+    Shader& active = shader.failed() ? *Shader::Fallback() : shader;
+    if (primed.insert(program).second) {
+      glUniformMatrix4fv(active.Location("uViewProj"), 1, GL_FALSE, g.viewProj.data());
+      const float time = static_cast<float>(Time::time);
+      active.SetUniform("uTime", &time);
+      if (!shadowPass) {
+        const float cam[4] = {g.cameraPos.x, g.cameraPos.y, g.cameraPos.z, 0};
+        const float dir[4] = {g.lightDir.x, g.lightDir.y, g.lightDir.z, 0};
+        const float lc[4] = {g.lightColor.r, g.lightColor.g, g.lightColor.b, 0};
+        const Color& sky = RenderSettings::ambientSkyColor;
+        const Color& ground = RenderSettings::ambientGroundColor;
+        const Color& fog = RenderSettings::fogColor;
+        const float skyv[4] = {sky.r, sky.g, sky.b, 0}, groundv[4] = {ground.r, ground.g, ground.b, 0};
+        const float fogc[4] = {fog.r, fog.g, fog.b, 0};
+        const float fogp[4] = {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                               RenderSettings::fog ? 1.0f : 0.0f, 0};
+        const float shadowp[4] = {g.shadowOn ? 1.0f : 0.0f, g.shadowStrength, 0, 0};
+        const float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+        active.SetUniform("uCameraPos", cam);
+        active.SetUniform("uLightDir", dir);
+        active.SetUniform("uLightColor", lc);
+        active.SetUniform("uSkyColor", skyv);
+        active.SetUniform("uGroundColor", groundv);
+        active.SetUniform("uFogColor", fogc);
+        active.SetUniform("uFogParams", fogp);
+        active.SetUniform("uShadowParams", shadowp);
+        active.SetUniform("uShadowTexel", &texel);
+        const int loc = active.Location("uLightViewProj");
+        if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, g.lightViewProj.data());
+        if (const int sm = active.Location("uShadowMap"); sm >= 0) {
+          glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+          glBindTexture(GL_TEXTURE_2D, g.shadowOn ? shadowTex_ : 0);
+          glUniform1i(sm, kShadowUnit);
+        }
+      }
+    }
+    // Material values: whatever uniforms the program declares; the rest (instanced ones) are skipped.
+    for (const auto& v : mat.values()) active.SetUniform(Shader::PropertyName(v.id), &v.v.x);
+    int unit = 1;
+    if (const int loc = active.Location("_MainTex"); loc >= 0) {
+      auto tex = mat.GetTexture("_MainTex");
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture2D::white())->glHandle());
+      glUniform1i(loc, 0);
+    }
+    for (const auto& slot : mat.textures()) {
+      if (slot.name == "_MainTex" || !slot.texture) continue;
+      const int loc = active.Location(slot.name);
+      if (loc < 0) continue;
+      glActiveTexture(GL_TEXTURE0 + unit);
+      glBindTexture(GL_TEXTURE_2D, slot.texture->glHandle());
+      glUniform1i(loc, unit);
+      ++unit;
+    }
+    if (!shadowPass) {
+      const int blend = mat.blended ? 1 : 0, cull = mat.doubleSided ? 0 : 1;
+      if (blend != blendState) {
+        if (blend) {
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        } else {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        }
+        blendState = blend;
+      }
+      if (cull != cullState) {
+        if (cull)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
+        cullState = cull;
+      }
+    }
+    b.mesh->Bind(instanceBuffer, static_cast<size_t>(b.firstInstance) * sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instanceCount));
+    ++frame_.drawCalls;
+  }
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+std::vector<uint8_t> Renderer::Capture(int& width, int& height) {
+  width = Screen::width(), height = Screen::height();
+  std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window has no meaningful alpha
+  return px;
+}
+
+bool Renderer::CaptureToFile(const std::string& path) {
+  int w = 0, h = 0;
+  const auto px = Capture(w, h);
+  if (!WritePngRgba(path, w, h, px)) {
+    Log::Error("capture: cannot write {}", path);
+    return false;
+  }
+  Log::Info("capture: wrote {} ({}x{})", path, w, h);
+  return true;
+}
+
+bool Renderer::CaptureToFile(RenderTexture& texture, const std::string& path) {
+  auto px = texture.ReadPixels();
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  if (!WritePngRgba(path, texture.width(), texture.height(), px)) {
+    Log::Error("capture: cannot write {}", path);
+    return false;
+  }
+  Log::Info("capture: wrote {} ({}x{})", path, texture.width(), texture.height());
+  return true;
+}
+
+void Renderer::RequestCapture(const std::string& path, double atTime) {
+  capturePath_ = path;
+  captureAt_ = atTime;
+  capturePending_ = true;
+  captureDone_ = captureOk_ = false;
+  if (!captureStepAdded_ && engine_) {
+    engine_->AddPhase(FramePhase::Render, [this] { ProcessCapture(); });
+    captureStepAdded_ = true;
+  }
+}
+
+void Renderer::ProcessCapture() {
+  // A little tolerance: frame times such as 1/60 never sum to a round number exactly.
+  if (!capturePending_ || Time::time + 1e-6 < captureAt_) return;
+  capturePending_ = false;
+  captureOk_ = CaptureToFile(capturePath_);
+  captureDone_ = true;
+}
+
+}  // namespace engine

@@ -643,7 +643,6 @@ void NavSystem::SyncObstacle(NavMeshObstacle* o) {
       o->radius == o->syncedRadius_ && o->height == o->syncedHeight_ && o->carving == o->syncedCarving_ &&
       o->shape == o->syncedShape_)
     return;
-  if (o->carving && !crowd_ && o->carveRef_ == 0 && placed) return;
   ClearObstacle(o);
   o->syncedVersion_ = t->version();
   o->syncedCenter_ = o->center, o->syncedSize_ = o->size;

@@ -29,6 +29,7 @@ struct BodyLink {
   Move move = Move::None;
   float moveX = 0.0f, moveZ = 0.0f;  // pending displacement or target on the plane
   float velX = 0.0f, velZ = 0.0f;    // actual motion of the last step, metres per second
+  float maxStep = 1.0f;               // character controllers: longest move per step, metres
   bool character = false;            // stops after each step unless moved again
   int index = -1;                    // slot in the world's list
 };

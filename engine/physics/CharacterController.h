@@ -20,7 +20,7 @@ class CharacterController final : public Collider {
   static constexpr float kMass = 80.0f;
 
   /// Moves by `delta` (y ignored) over the next physics step, sliding along what it touches.
-  /// Several calls before a step add up.
+  /// Several calls before a step add up; one step covers at most 0.9 radius (45 m/s for 0.5 m).
   void Move(const Vector3& delta);
   /// Velocity of the last step's actual motion (y = 0).
   Vector3 velocity() const { return Vector3(link_.velX, 0.0f, link_.velZ); }

@@ -19,9 +19,10 @@ namespace {
 
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
-bool Accepts(const b2Fixture* f, const Collider* c, uint32_t mask, QueryTriggers triggers) {
+// Layers as of the last step (the fixture's filter carries them), like the contacts see them.
+bool Accepts(const b2Fixture* f, uint32_t mask, QueryTriggers triggers) {
   if (triggers == QueryTriggers::Ignore && f->IsSensor()) return false;
-  const int layer = c->gameObject()->layer;
+  const int layer = f->GetFilterData().groupIndex;
   return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }
 
@@ -49,21 +50,28 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
     uint32_t mask;
     QueryTriggers triggers;
     bool ReportFixture(b2Fixture* f) override {
-      Collider* c = ColliderOf(f);
-      if (!Accepts(f, c, mask, triggers)) return true;
+      if (!Accepts(f, mask, triggers)) return true;
       const b2Transform& xf = f->GetBody()->GetTransform();
-      const b2Vec2 wc = b2Mul(xf, b2Vec2(c->local_.cx, c->local_.cz));
       float d;
-      if (c->local_.kind == PlanarShape::Kind::Circle) {
-        d = (q - wc).Length() - c->local_.radius;
+      if (f->GetType() == b2Shape::e_circle) {
+        // Circles are tested from the fixture alone: most candidates are rejected without
+        // touching their collider.
+        const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+        const b2Vec2 wc = b2Mul(xf, circle->m_p);
+        const float reach = r + circle->m_radius, sq = (q - wc).LengthSquared();
+        if (sq > reach * reach) return true;
+        d = std::sqrt(sq) - circle->m_radius;
       } else {
-        const b2Rot rot = b2Mul(xf.q, b2Rot(c->angle_));
+        const Collider* box = ColliderOf(f);
+        const b2Vec2 wc = b2Mul(xf, b2Vec2(box->local_.cx, box->local_.cz));
+        const b2Rot rot = b2Mul(xf.q, b2Rot(box->angle_));
         const b2Vec2 l = b2MulT(rot, q - wc);
-        const float dx = std::max(std::fabs(l.x) - c->local_.hx, 0.0f);
-        const float dz = std::max(std::fabs(l.y) - c->local_.hz, 0.0f);
+        const float dx = std::max(std::fabs(l.x) - box->local_.hx, 0.0f);
+        const float dz = std::max(std::fabs(l.y) - box->local_.hz, 0.0f);
         d = std::sqrt(dx * dx + dz * dz);
+        if (d > r) return true;
       }
-      if (d > r) return true;
+      Collider* c = ColliderOf(f);
       w->candidates_.push_back({std::max(d, 0.0f), c->GetInstanceID(), c});
       return true;
     }
@@ -119,8 +127,8 @@ struct RayQuery final : b2RayCastCallback {
   std::vector<Hit>* hits = nullptr;
 
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    if (!Accepts(f, mask, triggers)) return -1.0f;
     Collider* c = ColliderOf(f);
-    if (!Accepts(f, c, mask, triggers)) return -1.0f;
     const int id = c->GetInstanceID();
     if (all) {
       hits->push_back({fraction, id, c, point, normal});

@@ -25,6 +25,10 @@ constexpr float kStaticFriction = 0.0f;
 
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
+// Our filter ignores Box2D's category bits (16 are too few for 32 layers); the fixture's group
+// index carries the layer instead, so that the filter reads nothing outside the fixture.
+int FixtureLayer(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
+
 uint64_t PackRef(const Object* o) {
   return (static_cast<uint64_t>(o->registrySlot()) << 32) | o->registryGeneration();
 }
@@ -49,7 +53,7 @@ struct PhysicsWorld::Contacts final : b2ContactListener, b2ContactFilter {
   PhysicsWorld& world;
 
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    return world.matrix_.Collides(ColliderOf(a)->layer_, ColliderOf(b)->layer_);
+    return world.matrix_.Collides(FixtureLayer(a), FixtureLayer(b));
   }
   void BeginContact(b2Contact* c) override { world.OnContact(c->GetFixtureA(), c->GetFixtureB(), true); }
   void EndContact(b2Contact* c) override { world.OnContact(c->GetFixtureA(), c->GetFixtureB(), false); }
@@ -119,6 +123,7 @@ void PhysicsWorld::SetIgnoreLayerCollision(int a, int b, bool ignore) {
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   PushTransforms(dt);
+  world_->SetContinuousPhysics(settings.continuousCollision);
   world_->Step(dt, std::max(1, settings.velocityIterations), std::max(1, settings.positionIterations));
   WriteBack(dt);
   Dispatch();
@@ -146,9 +151,14 @@ void PhysicsWorld::PushTransforms(float dt) {
         WarnPosition(l->owner, p);
       }
       l->version = t->version();
+      MarkScaleChanges(l);
     }
     if (l->move == BodyLink::Move::Delta) {
-      b->SetLinearVelocity(b2Vec2(l->moveX / dt, l->moveZ / dt));
+      // At most the character's radius per step: nothing can be jumped over.
+      b2Vec2 step(l->moveX, l->moveZ);
+      const float len = step.Length(), limit = l->maxStep;
+      if (len > limit) step *= limit / len;
+      b->SetLinearVelocity((1.0f / dt) * step);
     } else if (l->move == BodyLink::Move::Target) {
       if (b->GetType() == b2_kinematicBody) {
         b2Vec2 from = b->GetPosition();
@@ -164,16 +174,19 @@ void PhysicsWorld::PushTransforms(float dt) {
 }
 
 void PhysicsWorld::SyncCollider(Collider* c) {
-  int layer = c->gameObject()->layer;
-  if (layer != c->layer_) {
-    c->layer_ = std::clamp(layer, 0, 31);
+  GameObject* go = c->gameObject();
+  if (go->layer != c->layer_) {
+    c->layer_ = std::clamp(go->layer, 0, 31);
     if (c->fixture_) {
-      c->fixture_->Refilter();
+      SetFixtureLayer(c->fixture_, c->layer_);
       RefreshProxies(c);
     }
   }
-  Transform* t = c->transform();
-  if (t->version() != c->version_) {
+  // Colliders on a body's own object follow the body; their scale is checked when game code moves
+  // it, so the common case (a pedestrian) never touches its transform here.
+  if (c->b2body_ && !c->ownsBody_ && !c->onChild_ && !c->shapeDirty_) return;
+  Transform* t = go->transform();
+  if (!(c->b2body_ && !c->ownsBody_ && !c->onChild_) && t->version() != c->version_) {
     c->version_ = t->version();
     if (!(t->lossyScale() == c->scale_)) c->shapeDirty_ = true;
     if (c->onChild_) c->shapeDirty_ = true;
@@ -222,6 +235,16 @@ void PhysicsWorld::SyncCollider(Collider* c) {
   }
 }
 
+void PhysicsWorld::MarkScaleChanges(BodyLink* l) {
+  const Vector3 scale = l->transform->lossyScale();
+  if (l->rigidbody) {
+    for (Collider* c : l->rigidbody->colliders_)
+      if (!c->onChild_ && !(c->scale_ == scale)) c->shapeDirty_ = true;
+  } else if (auto* cc = static_cast<Collider*>(l->owner); !(cc->scale_ == scale)) {
+    cc->shapeDirty_ = true;
+  }
+}
+
 // A body's proxies follow their shapes only when the body moves; a teleport to the same place
 // refreshes them and finds new pairs at once.
 void PhysicsWorld::RefreshProxies(Collider* c) {
@@ -229,6 +252,12 @@ void PhysicsWorld::RefreshProxies(Collider* c) {
   if (!b) return;
   b->SetTransform(b->GetPosition(), b->GetAngle());
   if (b->GetType() != b2_staticBody) b->SetAwake(true);
+}
+
+void PhysicsWorld::SetFixtureLayer(b2Fixture* f, int layer) {
+  b2Filter filter = f->GetFilterData();
+  filter.groupIndex = static_cast<int16_t>(layer);
+  f->SetFilterData(filter);  // also re-filters its contacts on the next step
 }
 
 void PhysicsWorld::ApplyLayerRules() {
@@ -537,11 +566,13 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
   def.restitution = 0.0f;
   def.isSensor = c->isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+  def.filter.groupIndex = static_cast<int16_t>(c->layer_);
   c->fixture_ = carrier->CreateFixture(&def);
   if (rb) {
     rb->colliders_.push_back(c);
     rb->ApplyMass();
   } else if (c->ownLink_) {
+    c->ownLink_->maxStep = 0.9f * c->local_.radius;
     b2MassData md;
     carrier->GetMassData(&md);
     md.mass = CharacterController::kMass;

@@ -28,6 +28,10 @@ struct PlanarShape;
 struct PhysicsSettings {
   int velocityIterations = 8;
   int positionIterations = 3;
+  /// Sweeps fast bodies against static shapes. Off: it doubles the cost of a crowd step (hundreds of
+  /// pedestrians leaning on buildings), and at walking speeds a body moves far less than its radius
+  /// per step; character controllers clamp their own steps so they cannot tunnel either.
+  bool continuousCollision = false;
 };
 
 /// One segment of the physics overlay, in world space.
@@ -107,6 +111,8 @@ class PhysicsWorld {
 
   void PushTransforms(float dt);
   void SyncCollider(Collider* c);
+  void MarkScaleChanges(BodyLink* l);
+  static void SetFixtureLayer(b2Fixture* f, int layer);
   void WriteBack(float dt);
   void Dispatch();
   void Deliver(Collider* self, Collider* other, Hook hook);

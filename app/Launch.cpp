@@ -2,11 +2,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/devtools/commands/BuiltinCommands.h"
 #include "engine/devtools/commands/CommandRegistry.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Visibility.h"
+#include "engine/tween/TweenManager.h"
 
 namespace tagalong {
 using namespace engine;
@@ -23,19 +34,53 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--quit-after", o.quitAfter, "Stop after this many simulated seconds");
   cli.add_option("--scene", o.scene, "Scene to start in (default GameMini)");
   cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+  cli.add_option_function<std::string>(
+         "--window",
+         [&o](const std::string& size) {
+           int w = 0, h = 0;
+           if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 540x960");
+           o.windowWidth = w;
+           o.windowHeight = h;
+         },
+         "Window size in screen units, WIDTHxHEIGHT (default 540x960)");
+  cli.add_option("--screenshot", o.screenshot, "Write one frame as PNG to this file, then quit");
+  cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot frame (default 0)")
+      ->check(CLI::NonNegativeNumber);
 }
 
 namespace {
 
-fs::path PrefsPath(const LaunchOptions& o) {
-  if (!o.saveDir.empty()) return fs::path(o.saveDir) / "prefs.json";
-  const char* home = std::getenv("XDG_DATA_HOME");
-  fs::path base = home && *home ? fs::path(home) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : ".") / ".local/share";
-  return base / "Tagalong" / "prefs.json";
+bool StartPlatform(const LaunchOptions& o) {
+  AppOptions ao;
+  ao.headless = o.headless;
+  ao.width = o.windowWidth;
+  ao.height = o.windowHeight;
+  ao.frameDt = o.frameDt;
+  ao.offscreenGL = o.headless && !o.screenshot.empty();  // a headless capture still needs GL
+  if (App::Init(ao)) return true;
+  Log::Error("could not open a window; running headless");
+  ao.headless = true;
+  ao.offscreenGL = false;
+  return App::Init(ao);
+}
+
+void InstallModules(Engine& engine) {
+  PhysicsWorld::Install(engine);
+  NavSystem::Install(engine);
+  TweenManager::Install(engine);
+  AudioSystem::Install(engine);
+  Visibility::Install(engine);
+  if (App::glContext()) Renderer::Install(engine);
+}
+
+fs::path SaveFolder(const LaunchOptions& o) {
+  if (!o.saveDir.empty()) Device::SetPersistentDataPath(o.saveDir);
+  return Device::persistentDataPath();
 }
 
 bool ShouldStop(const LaunchOptions& o, const Engine& e) {
-  if (e.quitRequested) return true;
+  if (e.quitRequested || App::quitRequested()) return true;
   return o.quitAfter >= 0 && Time::unscaledTime + 1e-9 >= o.quitAfter;
 }
 
@@ -44,22 +89,57 @@ bool ShouldStop(const LaunchOptions& o, const Engine& e) {
 int Run(const LaunchOptions& o) {
   if (!o.logFile.empty()) Log::AddFileSink(o.logFile);
   if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
-  Engine engine;
-  Random::InitState(o.engineSeed.value_or(1));
-  Prefs::Open(PrefsPath(o));
-  RegisterBuiltinCommands();
+  if (!StartPlatform(o)) return 1;
+  // A fixed frame time when nothing is shown: runs repeat exactly whatever the machine's speed.
+  const bool fixedStep = App::isHeadless();
+  Screen::SetSize(App::drawableWidth(), App::drawableHeight());
 
-  if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");
-  for (const auto& line : o.exec) {
-    CommandResult r = Commands::Execute(line);
-    if (!r.output.empty()) std::printf("%s\n", r.output.c_str());
+  int status = 0;
+  {
+    Engine engine;
+    Random::InitState(o.engineSeed.value_or(1));
+    Prefs::Open(SaveFolder(o) / "prefs.json");
+    InstallModules(engine);
+    RegisterBuiltinCommands();
+    Renderer* renderer = engine.GetModule<Renderer>();
+    if (!o.screenshot.empty()) {
+      if (renderer) {
+        renderer->RequestCapture(o.screenshot, o.screenshotAt);
+      } else {
+        Log::Error("--screenshot needs a GL context; none could be made");
+        status = 1;
+      }
+    }
+
+    if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");
+    for (const auto& line : o.exec) {
+      CommandResult r = Commands::Execute(line);
+      if (!r.output.empty()) std::printf("%s\n", r.output.c_str());
+    }
+    std::fflush(stdout);
+
+    auto last = std::chrono::steady_clock::now();
+    while (status == 0 && !ShouldStop(o, engine)) {
+      App::PumpEvents();
+      auto now = std::chrono::steady_clock::now();
+      float measured = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (App::paused()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        continue;
+      }
+      if (!fixedStep) Screen::SetSize(App::drawableWidth(), App::drawableHeight());
+      engine.Tick(fixedStep ? o.frameDt : std::min(measured, 0.1f));
+      if (App::ShouldRender()) App::SwapBuffers();
+      if (renderer && !o.screenshot.empty() && renderer->captureDone()) {
+        if (!renderer->captureSucceeded()) status = 1;
+        break;
+      }
+    }
+    Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
   }
-  std::fflush(stdout);
-
-  // Headless runs advance real time by the fixed frame time too, so a run repeats exactly.
-  while (!ShouldStop(o, engine)) engine.Tick(o.frameDt);
-  Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
-  return 0;
+  App::Shutdown();
+  return status;
 }
 
 }  // namespace tagalong

@@ -20,6 +20,9 @@ struct LaunchOptions {
   double quitAfter = -1;          // simulated seconds; < 0 = never
   std::string scene = "GameMini";
   std::string logFile;
+  int windowWidth = 540, windowHeight = 960;
+  std::string screenshot;  // write the frame at `screenshotAt` seconds as PNG, then quit
+  double screenshotAt = 0;
 };
 
 /// Declares the flags on the parser.

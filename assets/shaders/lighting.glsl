@@ -28,7 +28,7 @@ float SunVisibility(vec3 worldPos, vec3 n) {
 vec3 Shade(vec3 albedo, vec3 n, vec3 worldPos, float receiveShadows) {
   float ndl = max(dot(n, -uLightDir), 0.0);
   // Wrapped a little so faces turned from the sun keep some shape instead of going flat.
-  float wrapped = ndl * 0.85 + 0.15 * max(dot(n, -uLightDir) * 0.5 + 0.5, 0.0);
+  float wrapped = ndl * 0.75 + 0.25 * max(dot(n, -uLightDir) * 0.5 + 0.5, 0.0);
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   float sun = receiveShadows > 0.5 ? SunVisibility(worldPos, n) : 1.0;
   return albedo * (ambient + uLightColor * wrapped * sun);

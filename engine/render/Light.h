@@ -15,7 +15,7 @@ class Light final : public Behaviour {
   ~Light() override;
 
   Color color{1.0f, 0.97f, 0.92f, 1.0f};
-  float intensity = 1.0f;
+  float intensity = 0.42f;  // over the ambient: sunlit tops come out at about their albedo
   bool shadows = true;
   float shadowStrength = 0.45f;  // 0 = no darkening, 1 = black
   float shadowDistance = 80.0f;  // metres from the camera that the shadow map covers

@@ -34,5 +34,6 @@ target_include_directories(tweeny_headers SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR}
 # Debian's Dear ImGui is a static library that already holds the SDL2 and OpenGL3 backends.
 pkg_check_modules(IMGUI REQUIRED imgui)
 add_library(imgui_sys INTERFACE)
-target_include_directories(imgui_sys SYSTEM INTERFACE ${IMGUI_INCLUDE_DIRS} ${IMGUI_INCLUDE_DIRS}/backends)
+find_path(IMGUI_BACKENDS_DIR imgui_impl_opengl3.h PATH_SUFFIXES imgui/backends REQUIRED)
+target_include_directories(imgui_sys SYSTEM INTERFACE ${IMGUI_INCLUDE_DIRS} ${IMGUI_BACKENDS_DIR})
 target_link_libraries(imgui_sys INTERFACE ${IMGUI_LINK_LIBRARIES} SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})

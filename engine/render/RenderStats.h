@@ -10,6 +10,7 @@ struct RenderStats {
   int instances = 0;      // instances drawn in the main passes
   int64_t triangles = 0;  // main passes
   double submitMs = 0.0;  // CPU time spent culling, batching, uploading and issuing draws
+  double batchMs = 0.0;   // the part of submitMs spent culling and batching (no GL calls)
 };
 
 }  // namespace engine

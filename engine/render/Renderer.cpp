@@ -137,10 +137,12 @@ bool Renderer::RenderShadowMap(Camera& cam, const Light& light, Matrix4x4& light
   mx.x = mn.x + texel * shadowSize_, mx.y = mn.y + texel * shadowSize_;
   lightViewProj = Matrix4x4::Ortho(mn.x, mx.x, mn.y, mx.y, mn.z, mx.z) * lightView;
 
+  const auto tb = Clock::now();
   shadow_.Clear();
   shadow_.AddRenderers(MeshRenderer::all(), Frustum::FromMatrix(lightViewProj), cam.cullingMask,
                        cam.transform()->position(), true);
   shadow_.Finish();
+  frame_.batchMs += MsSince(tb);
   if (shadow_.batches().empty()) return false;
 
   if (!shadowFbo_) {
@@ -211,7 +213,9 @@ void Renderer::RenderCamera(Camera& cam) {
     }
   }
 
+  const auto tb = Clock::now();
   BuildLists(cam);
+  frame_.batchMs += MsSince(tb);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   const GLint vx = static_cast<GLint>(std::lround(px.x)), vy = static_cast<GLint>(std::lround(px.y));
   const GLsizei vw = static_cast<GLsizei>(std::lround(px.width)), vh = static_cast<GLsizei>(std::lround(px.height));

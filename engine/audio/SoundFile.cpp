@@ -19,20 +19,20 @@ int64_t Le64(const uint8_t* p) {
 
 std::optional<SoundInfo> ReadWav(const std::vector<uint8_t>& bytes, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) {
     error = SDL_GetError();
     return std::nullopt;
   }
   SDL_FreeWAV(buffer);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (spec.freq <= 0 || frameBytes <= 0) {
+  const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+  if (format.freq <= 0 || frameBytes <= 0) {
     error = "no samples";
     return std::nullopt;
   }
-  return SoundInfo{spec.freq, spec.channels, static_cast<double>(length / frameBytes) / spec.freq};
+  return SoundInfo{format.freq, format.channels, static_cast<double>(length / frameBytes) / format.freq};
 }
 
 // Ogg: the first page carries the codec's identification header (rate, channels); the last

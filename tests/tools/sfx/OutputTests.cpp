@@ -208,8 +208,8 @@ TEST_F(ToolOutput, WritesExactlyTheFilesTheBuildExpectsWithOneLineEach) {
   const std::vector<std::string> listed = ListedFiles();
   EXPECT_EQ(FilesUnder(root_ / "a"), std::set<std::string>(listed.begin(), listed.end()));
   std::vector<std::string> table;
-  for (const auto& spec : tagalong::sfx::SoundTable()) {
-    table.emplace_back(spec.file);
+  for (const auto& sound : tagalong::sfx::SoundTable()) {
+    table.emplace_back(sound.file);
   }
   EXPECT_EQ(table, listed);
   std::set<std::string> expected;

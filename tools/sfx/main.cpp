@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   if (out.empty()) {
     return Usage(stderr);
   }
-  for (const tagalong::sfx::SoundSpec& sound : tagalong::sfx::SoundTable()) {
-    const tagalong::sfx::Buffer sound = sound.make();
-    const std::filesystem::path path = out / sound.file;
+  for (const tagalong::sfx::SoundSpec& entry : tagalong::sfx::SoundTable()) {
+    const tagalong::sfx::Buffer sound = entry.make();
+    const std::filesystem::path path = out / entry.file;
     std::string error;
     if (!tagalong::sfx::WriteWav(path, sound, error)) {
       std::fprintf(stderr, "tagalong_sfx: %s\n", error.c_str());

@@ -41,6 +41,10 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
     return 0;
   }
   candidates_.clear();
+  if (UseGrid(radius)) {
+    grid_.Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
+    return TakeNearest(results);
+  }
   // The shape data lives in the collider (centre, half extents, angle in the body's frame), which
   // is cheaper to test against than Box2D's general polygon distance.
   struct Query final : b2QueryCallback {
@@ -85,7 +89,10 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
   box.lowerBound.Set(center.x - radius, center.z - radius);
   box.upperBound.Set(center.x + radius, center.z + radius);
   world_->QueryAABB(&query, box);
+  return TakeNearest(results);
+}
 
+int PhysicsWorld::TakeNearest(std::span<Collider*> results) {
   auto nearer = [](const Candidate& a, const Candidate& b) {
     return a.distance < b.distance || (a.distance == b.distance && a.id < b.id);
   };
@@ -96,6 +103,54 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
     std::sort(candidates_.begin(), candidates_.end(), nearer);
   for (size_t i = 0; i < k; ++i) results[i] = candidates_[i].collider;
   return static_cast<int>(k);
+}
+
+bool PhysicsWorld::UseGrid(float radius) {
+  if (!settings.queryGrid || stepping_ || radius > QueryGrid::kMaxRadius) return false;
+  if (gridStale_) {
+    if (gridBuiltSinceStep_) return false;  // colliders keep changing between steps: not worth a rebuild each
+    RebuildGrid();
+  }
+  return true;
+}
+
+// The same numbers the tree path tests with: body transforms as of the last step (or of the
+// collider's creation since), layers from the fixtures' filters.
+void PhysicsWorld::RebuildGrid() {
+  gridShapes_.clear();
+  gridShapes_.reserve(colliders_.size());
+  for (Collider* c : colliders_) {
+    const b2Fixture* f = c->fixture_;
+    if (!f) continue;
+    QueryGrid::Shape s;
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    if (f->GetType() == b2Shape::e_circle) {
+      const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+      const b2Vec2 wc = b2Mul(xf, circle->m_p);
+      s.x = wc.x;
+      s.z = wc.y;
+      s.hx = circle->m_radius;
+    } else {
+      const b2Vec2 wc = b2Mul(xf, b2Vec2(c->local_.cx, c->local_.cz));
+      const b2Rot rot = b2Mul(xf.q, b2Rot(c->angle_));
+      s.x = wc.x;
+      s.z = wc.y;
+      s.hx = c->local_.hx;
+      s.hz = c->local_.hz;
+      s.c = rot.c;
+      s.s = rot.s;
+      s.box = true;
+    }
+    const int layer = f->GetFilterData().groupIndex;
+    s.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    s.trigger = f->IsSensor();
+    s.id = c->GetInstanceID();
+    s.collider = c;
+    gridShapes_.push_back(s);
+  }
+  grid_.Build(gridShapes_);
+  gridStale_ = false;
+  gridBuiltSinceStep_ = true;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(const Vector3& center, float radius, uint32_t mask,

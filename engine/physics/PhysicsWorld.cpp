@@ -122,10 +122,14 @@ void PhysicsWorld::SetIgnoreLayerCollision(int a, int b, bool ignore) {
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  stepping_ = true;
   PushTransforms(dt);
   world_->SetContinuousPhysics(settings.continuousCollision);
   world_->Step(dt, std::max(1, settings.velocityIterations), std::max(1, settings.positionIterations));
   WriteBack(dt);
+  stepping_ = false;
+  gridStale_ = true;
+  gridBuiltSinceStep_ = false;
   Dispatch();
 }
 
@@ -568,6 +572,7 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
   def.filter.groupIndex = static_cast<int16_t>(c->layer_);
   c->fixture_ = carrier->CreateFixture(&def);
+  gridStale_ = true;
   if (rb) {
     rb->colliders_.push_back(c);
     rb->ApplyMass();
@@ -583,6 +588,7 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
 
 void PhysicsWorld::DestroyFixture(Collider* c, bool silent) {
   if (!c->fixture_) return;
+  gridStale_ = true;
   std::vector<std::pair<Collider*, Collider*>> cancelledBegins;
   CancelPending(c, silent, cancelledBegins);
   const bool wasSilent = silent_;

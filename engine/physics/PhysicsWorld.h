@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/QueryGrid.h"
 
 class b2World;
 class b2Fixture;
@@ -32,6 +33,8 @@ struct PhysicsSettings {
   /// pedestrians leaning on buildings), and at walking speeds a body moves far less than its radius
   /// per step; character controllers clamp their own steps so they cannot tunnel either.
   bool continuousCollision = false;
+  /// Small overlap queries read a grid of the colliders instead of Box2D's tree; same results.
+  bool queryGrid = true;
 };
 
 /// One segment of the physics overlay, in world space.
@@ -91,6 +94,8 @@ class PhysicsWorld {
   void ChangeBodyType(Rigidbody* rb);
   /// Builds the shape again at once (trigger flag changed).
   void RebuildCollider(Collider* c);
+  /// A body was placed outside the step: the query grid no longer matches the world.
+  void BodyPlaced() { gridStale_ = true; }
 
   struct Contacts;  // Box2D listener and filter
 
@@ -149,11 +154,18 @@ class PhysicsWorld {
   std::vector<std::vector<uint64_t>> hookScratch_;          // per nesting depth: components to call
   int hookDepth_ = 0;
 
-  struct Candidate {
-    float distance;
-    int id;
-    Collider* collider;
-  };
+  // Small overlap queries: the grid is rebuilt on the first one after a step, and again after a
+  // collider changed between steps, but only once per step; past that the tree answers.
+  bool UseGrid(float radius);
+  int TakeNearest(std::span<Collider*> results);  // sorts candidates_ and fills the buffer
+  void RebuildGrid();
+  QueryGrid grid_;
+  std::vector<QueryGrid::Shape> gridShapes_;  // build scratch
+  bool gridStale_ = true;
+  bool gridBuiltSinceStep_ = false;
+  bool stepping_ = false;  // hooks during the step see a half-moved world: the tree answers
+
+  using Candidate = QueryGrid::Hit;
   std::vector<Candidate> candidates_;  // query scratch, reused
   std::vector<RaycastHit> rayHits_;
 

@@ -75,6 +75,7 @@ void Rigidbody::set_position(const Vector3& p) {
   if (!link_.body) return;
   link_.body->SetTransform(b2Vec2(p.x, p.z), link_.body->GetAngle());
   link_.body->SetAwake(true);
+  if (world_) world_->BodyPlaced();
   link_.height = p.y;
   link_.lastX = p.x;
   link_.lastZ = p.z;

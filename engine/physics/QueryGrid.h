@@ -1,0 +1,75 @@
+#pragma once
+// A uniform grid over the colliders as they stood after the last step, for small overlap queries.
+// In a gathered crowd Box2D's tree walks through many overlapping fat boxes per query; here a
+// query reads a handful of cells of compact records laid out cell by cell. The exact tests are
+// the ones the tree path runs, on the same numbers, so both paths report the same hits.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+
+class QueryGrid {
+ public:
+  /// One collider's outline in world space, as the exact test reads it.
+  struct Shape {
+    float x = 0.0f, z = 0.0f;  // centre
+    float hx = 0.0f, hz = 0.0f;  // box half extents; a circle's radius is `hx`
+    float c = 1.0f, s = 0.0f;  // box rotation (cosine, sine)
+    uint32_t layerBit = 0;     // 1 << layer, 0 when the layer is out of range
+    int id = 0;                // instance id, the tie-break
+    Collider* collider = nullptr;
+    bool box = false;
+    bool trigger = false;
+  };
+  struct Hit {
+    float distance;
+    int id;
+    Collider* collider;
+  };
+
+  static constexpr float kCellSize = 2.0f;  // metres: a 1 m query reads about four cells
+  /// Larger queries read too many cells to beat the tree.
+  static constexpr float kMaxRadius = 2.0f * kCellSize;
+
+  /// Replaces the contents; `shapes` is taken over (and left with the previous contents' storage).
+  void Build(std::vector<Shape>& shapes);
+  /// Appends every shape within `radius` of (x, z) that passes the filter, with its distance.
+  void Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers, std::vector<Hit>& out) const;
+
+ private:
+  // What a query reads first: enough to reject a shape by its bounding circle. `ref` holds the
+  // shape's index and flags.
+  struct Entry {
+    float x, z, bound;
+    uint32_t ref;
+  };
+  static constexpr uint32_t kBox = 1u << 31;
+  static constexpr uint32_t kFirstColumn = 1u << 30;  // the shape's leftmost cell
+  static constexpr uint32_t kFirstRow = 1u << 29;     // the shape's lowest cell
+  static constexpr uint32_t kIndexMask = kFirstRow - 1;
+  // Shapes wider than this go to a list that every query tests, so that one huge trigger area
+  // does not stretch the grid.
+  static constexpr float kWideExtent = 64.0f;
+  static constexpr int kMaxCells = 1 << 17;
+
+  int CellX(float v) const;
+  int CellZ(float v) const;
+  bool Test(const Shape& s, uint32_t ref, float x, float z, float radius, float sq, float& d) const;
+
+  struct Box {
+    float minX, minZ, maxX, maxZ;
+  };
+  std::vector<Shape> shapes_;
+  std::vector<Box> boxes_;       // per shape, padded world bounds
+  std::vector<uint32_t> start_;  // per cell: first entry; one extra at the end
+  std::vector<uint32_t> fill_;   // build scratch
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> wide_;   // shape indices tested by every query
+  float originX_ = 0.0f, originZ_ = 0.0f, maxX_ = -1.0f, maxZ_ = -1.0f;
+  float cell_ = kCellSize, inv_ = 1.0f / kCellSize;
+  int nx_ = 0, nz_ = 0;
+};
+
+}  // namespace engine

@@ -34,7 +34,7 @@ struct Color {
   constexpr float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
   constexpr float maxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
 
-  // The well-known engine's palette (note yellow is (1, 0.92, 0.016), gray is 0.5).
+  // The standard palette (note yellow is (1, 0.92, 0.016), gray is 0.5).
   static const Color white, black, red, green, blue, yellow, cyan, magenta, gray, grey, clear;
 
   static constexpr Color LerpUnclamped(const Color& x, const Color& y, float t) {

@@ -1,5 +1,5 @@
 #pragma once
-// Every game-facing math type (DESIGN.md §5.0). GlmInterop.h is engine-internal and not here.
+// Every game-facing math type. GlmInterop.h is engine-internal and not here.
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"

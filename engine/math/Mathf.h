@@ -1,5 +1,5 @@
 #pragma once
-// Mathf: float scalar helpers with the semantics the game's numbers assume (DESIGN.md §5.0).
+// Mathf: float scalar helpers with the semantics the game's numbers assume.
 // All functions are 32-bit float; rounding is "halves to even" (IEEE round-to-nearest).
 #include <cmath>
 #include <limits>
@@ -10,7 +10,7 @@ struct Mathf {
   static constexpr float PI = 3.14159265358979323846f;
   static constexpr float Deg2Rad = PI / 180.0f;
   static constexpr float Rad2Deg = 180.0f / PI;
-  // The smallest positive (denormal) float, as in the well-known engine. NOT FLT_EPSILON.
+  // The smallest positive (denormal) float, by convention. NOT FLT_EPSILON.
   static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
   static constexpr float Infinity = std::numeric_limits<float>::infinity();
   static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();

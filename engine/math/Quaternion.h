@@ -1,6 +1,6 @@
 #pragma once
 // Quaternion: unit quaternion rotations, (x, y, z, w) with the Hamilton product and
-// v' = q v q*. With the left-handed world of DESIGN.md §5.0 this means a positive angle about
+// v' = q v q*. With the left-handed world this means a positive angle about
 // an axis turns clockwise when looking along +axis from the origin:
 //   AngleAxis(90, up) * forward == right,  AngleAxis(90, right) * forward == down,
 //   AngleAxis(90, forward) * right == up.

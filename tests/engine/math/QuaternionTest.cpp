@@ -17,7 +17,7 @@ TEST(Quaternion, IdentityAndBasics) {
   EXPECT_FLOAT_EQ(Quaternion::Dot(q, q), 1.0f);
 }
 
-// DESIGN.md §5.0: rotating (-1, 0, 1) by 270 degrees about +y gives (-1, 0, -1).
+// our conventions: rotating (-1, 0, 1) by 270 degrees about +y gives (-1, 0, -1).
 TEST(Quaternion, LeftHandedYaw) {
   EXPECT_VEC3_NEAR(Quaternion::AngleAxis(270, Vector3::up) * Vector3(-1, 0, 1), Vector3(-1, 0, -1), 1e-5f);
   EXPECT_VEC3_NEAR(Quaternion::Euler(0, 270, 0) * Vector3(-1, 0, 1), Vector3(-1, 0, -1), 1e-5f);

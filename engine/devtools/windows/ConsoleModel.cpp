@@ -28,6 +28,8 @@ ConsoleModel::ConsoleModel(size_t capacity) : capacity_(std::max<size_t>(capacit
 
 void ConsoleModel::Post(LogLevel level, std::string text) {
   std::lock_guard lock(pendingMutex_);
+  // While the tools draw nothing (a minimised window) nobody drains the queue.
+  if (pending_.size() >= capacity_) pending_.erase(pending_.begin());
   pending_.push_back({level, std::move(text), false});
 }
 

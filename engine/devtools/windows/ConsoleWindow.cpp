@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
+
 #include "engine/devtools/commands/CommandRegistry.h"
 
 namespace engine {
@@ -75,8 +77,12 @@ void ConsoleWindow::DrawCommandList() {
 void ConsoleWindow::Draw(float scale) {
   if (model_.Flush() > 0 && autoScroll_) scrollToBottom_ = true;
   if (!open) return;
-  ImGui::SetNextWindowSize(ImVec2(560 * scale, 380 * scale), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowPos(ImVec2(20 * scale, 120 * scale), ImGuiCond_FirstUseEver);
+  // First opened along the bottom, clear of the stats corner and of the inspector's place.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float margin = 10 * scale;
+  const ImVec2 size(std::min(640 * scale, display.x - 2 * margin), std::min(380 * scale, display.y * 0.38f));
+  ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(margin, display.y - size.y - margin), ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Console", &open)) {
     ImGui::End();
     return;

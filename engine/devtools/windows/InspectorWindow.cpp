@@ -43,8 +43,14 @@ void Apply(Component& c, const std::string& name, Json value) {
 
 void InspectorWindow::Draw(Engine& engine, float scale) {
   if (!open) return;
-  ImGui::SetNextWindowSize(ImVec2(760 * scale, 540 * scale), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowPos(ImVec2(60 * scale, 60 * scale), ImGuiCond_FirstUseEver);
+  // First opened below the stats corner and above where the console opens; a portrait window
+  // is narrow, so the size follows the display.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float margin = 10 * scale;
+  const float top = std::min(170 * scale, display.y * 0.18f);
+  const ImVec2 size(std::min(760 * scale, display.x - 2 * margin), std::min(540 * scale, display.y * 0.6f - top));
+  ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(margin, top), ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Inspector", &open)) {
     ImGui::End();
     return;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 
@@ -19,6 +20,11 @@ class InspectorWindow {
  public:
   /// Draws the window when open; `scale` is the DPI factor for the first-use size.
   void Draw(Engine& engine, float scale);
+
+  /// Shows `go` (null clears the selection); it is kept by reference and clears when destroyed.
+  void Select(GameObject* go) { selected_ = go; }
+  /// The selected object, or null.
+  GameObject* selected() const { return selected_.get(); }
 
   bool open = false;
 

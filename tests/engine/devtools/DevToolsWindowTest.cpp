@@ -73,8 +73,8 @@ class DevToolsWindowTest : public ::testing::Test {
 };
 
 TEST_F(DevToolsWindowTest, F1OpensTheConsoleOverTheGameAndTheGameDoesNotSeeTheKey) {
-  // A point inside where the console opens the first time.
-  const int x = static_cast<int>(200 * tools->scale()), y = static_cast<int>(300 * tools->scale());
+  // A point inside where the console opens the first time (along the bottom).
+  const int x = static_cast<int>(200 * tools->scale()), y = App::windowHeight() - static_cast<int>(100 * tools->scale());
   auto dark = Frame(x, y);
   EXPECT_EQ(dark[0] + dark[1] + dark[2], 0) << "nothing drawn while every tool is closed";
 

@@ -1,0 +1,97 @@
+// tagalong_citygen: writes the match scene's city.
+//
+// Regenerate the committed scene with one command:
+//     cmake --build <build dir> --target citygen
+// which runs
+//     tagalong_citygen --assets assets --base assets/scenes/src/GameMini.base.json
+//                      --out assets/scenes/GameMini.json
+// The tool lays out the island city (streets, crossings, car markers, buildings, walls, sea,
+// ground, ring root) from a fixed seed, loads it into an engine with the physics world, builds
+// the road graph with PathManager::GeneratePath (real raycasts), checks that graph against the
+// street plan, and writes the scene: the hand-written parts of the base file first, the city
+// after them. The normal build never runs it; its output is committed data.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Core.h"
+#include "tools/citygen/CityLayout.h"
+#include "tools/citygen/CityScene.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: tagalong_citygen --assets DIR --base FILE --out FILE\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assets, basePath, outPath;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--assets") assets = argv[i + 1];
+    else if (flag == "--base") basePath = argv[i + 1];
+    else if (flag == "--out") outPath = argv[i + 1];
+    else return Usage();
+  }
+  if (assets.empty() || basePath.empty() || outPath.empty() || argc % 2 == 0) return Usage();
+
+  // Layer names come from the committed project settings.
+  engine::Resources::SetRoot(assets);
+  engine::Layers::Reload();
+
+  std::ifstream baseFile(basePath);
+  if (!baseFile) {
+    std::cerr << "citygen: cannot read " << basePath << "\n";
+    return 1;
+  }
+  engine::OrderedJson base;
+  try {
+    base = engine::OrderedJson::parse(baseFile);
+  } catch (const std::exception& e) {
+    std::cerr << "citygen: " << basePath << ": " << e.what() << "\n";
+    return 1;
+  }
+  if (!base.is_object() || !base.contains("objects") || !base["objects"].is_array()) {
+    std::cerr << "citygen: " << basePath << " needs an \"objects\" array\n";
+    return 1;
+  }
+
+  const citygen::CityConfig config;
+  const citygen::CityLayout city = citygen::GenerateCity(config);
+  engine::OrderedJson saved;
+  std::string error;
+  if (!citygen::BuildCityScene(city, config, saved, error)) {
+    std::cerr << "citygen: " << error << "\n";
+    return 1;
+  }
+  const std::string text = citygen::SceneText(citygen::MergeScenes(base, saved));
+
+  // Written beside the target and renamed over it, so a failed write leaves the old scene whole.
+  const std::filesystem::path out(outPath), tmp(outPath + ".tmp");
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f.flush()) {
+      std::cerr << "citygen: cannot write " << tmp << "\n";
+      return 1;
+    }
+  }
+  std::filesystem::rename(tmp, out);
+
+  int leaderStarts = 0, edges = 0;
+  for (const auto& x : city.crossings) {
+    int count = 0;
+    for (int n : x.neighbours) count += n >= 0;
+    leaderStarts += count >= 3 && x.allowPlayerGenerate;
+    edges += x.edgePoint;
+  }
+  std::printf("citygen: %zu crossings (%d leader starts, %d at the rim), %zu car markers, %zu buildings -> %s\n",
+              city.crossings.size(), leaderStarts, edges, city.carMarkers.size(), city.buildings.size(), outPath.c_str());
+  return 0;
+}

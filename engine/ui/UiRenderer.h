@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <set>
+
+namespace engine {
+
+class Shader;
+class Texture2D;
+class UiBatcher;
+
+/// Draws the batches of a UiBatcher over the frame with GL: one draw call per batch, blended
+/// premultiplied, no depth. Needs a current GL context.
+class UiRenderer {
+ public:
+  UiRenderer();
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+
+  /// Draws everything the batcher holds to the screen; returns the draw calls issued.
+  int Draw(const UiBatcher& batcher, int screenWidth, int screenHeight);
+
+ private:
+  void EnsureIndices(size_t quads);
+  unsigned TextureHandle(Texture2D& t);
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t indexQuads_ = 0;
+  std::shared_ptr<Shader> shader_;
+  std::set<const Texture2D*> mipmapped_;
+};
+
+}  // namespace engine

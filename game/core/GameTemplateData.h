@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -29,6 +30,10 @@ class GameTemplateData {
     v("skinColors", skinColors);
     v("policeSkinId", policeSkinId);
   }
+
+  /// Reads the asset at `path` ("config/GameTemplateData"); its references name templates as
+  /// "@prefabs/...". Missing file or fields keep the defaults, each problem logged.
+  static GameTemplateData Load(const std::string& path);
 
   /// The model of a skin id clamped into the list, so any integer yields a model (null when empty).
   engine::GameObject* GetModelTemplate(int index) const;

@@ -105,6 +105,7 @@ struct EngineCrowd {
   std::vector<engine::Transform*> transforms;
   std::vector<engine::Rigidbody*> bodies;
   float time = 0.0f;
+  bool queries = false;  // rebuild the overlap grid after each step, as the first query would
 
   explicit EngineCrowd(int n) {
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
@@ -139,6 +140,7 @@ struct EngineCrowd {
       bodies[i]->set_velocity({vx, 0.0f, vz});
     }
     world->Step(kDt);
+    if (queries) world->RebuildQueryGrid();
   }
 };
 
@@ -239,6 +241,30 @@ void BM_OverlapSphereNonAlloc2(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphereNonAlloc2)->Unit(benchmark::kMicrosecond);
 
+// The same queries on Box2D's tree, for comparison.
+void BM_OverlapSphereNonAlloc2Tree(benchmark::State& state) {
+  EngineCrowd crowd(2000);
+  crowd.world->settings.queryGrid = false;
+  engine::Collider* out[2];
+  size_t i = 0;
+  int found = 0;
+  for (auto _ : state) {
+    const Vector3 p = crowd.transforms[i]->position();
+    found += engine::Physics::OverlapSphereNonAlloc(p, 1.0f, out, 2);
+    benchmark::DoNotOptimize(out);
+    i = (i + 1) % crowd.transforms.size();
+  }
+  state.counters["found_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OverlapSphereNonAlloc2Tree)->Unit(benchmark::kMicrosecond);
+
+// What the first small query after a step pays: the grid over the whole crowd and the buildings.
+void BM_QueryGridRebuild(benchmark::State& state) {
+  EngineCrowd crowd(static_cast<int>(state.range(0)));
+  for (auto _ : state) crowd.world->RebuildQueryGrid();
+}
+BENCHMARK(BM_QueryGridRebuild)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 // The overhead ratio at N = 2000, measured apart from the runs above: both versions step in turns
 // (50 steps each, 12 rounds) and the fastest round of each counts, so that other work on the
 // machine does not favour whichever ran in a quieter moment.
@@ -256,14 +282,20 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
+  // One engine at a time: the same crowd steps with and without the grid rebuild, in turns.
   EngineCrowd ours(2000);
   RawCrowd raw(2000);
-  double bestOurs = 1e9, bestRaw = 1e9;
+  double bestOurs = 1e9, bestQueried = 1e9, bestRaw = 1e9;
   for (int round = 0; round < 12; ++round) {
+    ours.queries = false;
     bestOurs = std::min(bestOurs, MinStepMs(ours, 50));
+    ours.queries = true;
+    bestQueried = std::min(bestQueried, MinStepMs(ours, 50));
     bestRaw = std::min(bestRaw, MinStepMs(raw, 50));
   }
   std::printf("physics overhead ratio: %.3f (ours %.3f ms, raw Box2D %.3f ms per step at N = 2000)\n",
               bestOurs / bestRaw, bestOurs, bestRaw);
+  std::printf("physics overhead ratio with the query grid rebuilt every step: %.3f (%.3f ms per step)\n",
+              bestQueried / bestRaw, bestQueried);
   return 0;
 }

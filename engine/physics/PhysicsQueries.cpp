@@ -42,7 +42,8 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
   }
   candidates_.clear();
   if (UseGrid(radius)) {
-    grid_.Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
+    staticGrid_.Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
+    bodyGrid_.Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
     return TakeNearest(results);
   }
   // The shape data lives in the collider (centre, half extents, angle in the body's frame), which
@@ -114,14 +115,30 @@ bool PhysicsWorld::UseGrid(float radius) {
   return true;
 }
 
+void PhysicsWorld::RebuildQueryGrid() {
+  if (!stepping_) RebuildGrid();
+}
+
 // The same numbers the tree path tests with: body transforms as of the last step (or of the
 // collider's creation since), layers from the fixtures' filters.
 void PhysicsWorld::RebuildGrid() {
+  const bool statics = staticStale_;
+  staticStale_ = false;
+  for (QueryGrid* grid : {&staticGrid_, &bodyGrid_}) {
+    if (grid == &staticGrid_ && !statics) continue;
+    Fill(grid == &staticGrid_);
+    grid->Build(gridShapes_);
+  }
+  gridStale_ = false;
+  gridBuiltSinceStep_ = true;
+}
+
+void PhysicsWorld::Fill(bool statics) {
   gridShapes_.clear();
   gridShapes_.reserve(colliders_.size());
   for (Collider* c : colliders_) {
     const b2Fixture* f = c->fixture_;
-    if (!f) continue;
+    if (!f || c->ownsBody_ != statics) continue;
     QueryGrid::Shape s;
     const b2Transform& xf = f->GetBody()->GetTransform();
     if (f->GetType() == b2Shape::e_circle) {
@@ -148,9 +165,6 @@ void PhysicsWorld::RebuildGrid() {
     s.collider = c;
     gridShapes_.push_back(s);
   }
-  grid_.Build(gridShapes_);
-  gridStale_ = false;
-  gridBuiltSinceStep_ = true;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(const Vector3& center, float radius, uint32_t mask,

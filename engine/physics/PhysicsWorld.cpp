@@ -181,6 +181,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
   GameObject* go = c->gameObject();
   if (go->layer != c->layer_) {
     c->layer_ = std::clamp(go->layer, 0, 31);
+    StaticChanged(c);
     if (c->fixture_) {
       SetFixtureLayer(c->fixture_, c->layer_);
       RefreshProxies(c);
@@ -199,8 +200,10 @@ void PhysicsWorld::SyncCollider(Collider* c) {
       if (plane::Usable(p)) {
         float angle = plane::BodyAngle(t->rotation());
         const b2Transform& xf = c->b2body_->GetTransform();
-        if (xf.p.x != p.x || xf.p.y != p.z || c->b2body_->GetAngle() != angle)
+        if (xf.p.x != p.x || xf.p.y != p.z || c->b2body_->GetAngle() != angle) {
           c->b2body_->SetTransform(b2Vec2(p.x, p.z), angle);
+          StaticChanged(c);
+        }
       } else {
         WarnPosition(c, p);
       }
@@ -208,6 +211,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
   }
   if (c->shapeDirty_) {
     c->shapeDirty_ = false;
+    StaticChanged(c);
     PlanarShape s;
     Vector3 scale = t->lossyScale();
     if (!c->Outline(scale, s)) {
@@ -573,6 +577,7 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
   def.filter.groupIndex = static_cast<int16_t>(c->layer_);
   c->fixture_ = carrier->CreateFixture(&def);
   gridStale_ = true;
+  StaticChanged(c);
   if (rb) {
     rb->colliders_.push_back(c);
     rb->ApplyMass();
@@ -589,6 +594,7 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
 void PhysicsWorld::DestroyFixture(Collider* c, bool silent) {
   if (!c->fixture_) return;
   gridStale_ = true;
+  StaticChanged(c);
   std::vector<std::pair<Collider*, Collider*>> cancelledBegins;
   CancelPending(c, silent, cancelledBegins);
   const bool wasSilent = silent_;

@@ -8,6 +8,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/QueryGrid.h"
@@ -73,6 +74,10 @@ class PhysicsWorld {
   size_t bodyCount() const { return links_.size(); }
   /// Live colliders (with or without a shape in the world).
   size_t colliderCount() const { return colliders_.size(); }
+
+  /// Brings the grid behind small overlap queries up to date now; otherwise the first such query
+  /// after a step does it.
+  void RebuildQueryGrid();
 
   // Queries behind the `Physics` functions.
   int OverlapCircle(const Vector3& center, float radius, std::span<Collider*> results, uint32_t mask,
@@ -154,13 +159,19 @@ class PhysicsWorld {
   std::vector<std::vector<uint64_t>> hookScratch_;          // per nesting depth: components to call
   int hookDepth_ = 0;
 
-  // Small overlap queries: the grid is rebuilt on the first one after a step, and again after a
-  // collider changed between steps, but only once per step; past that the tree answers.
+  // Small overlap queries: the grids are rebuilt on the first one after a step, and again after a
+  // collider changed between steps, but only once per step; past that the tree answers. Static
+  // colliders (buildings, mostly large) have a grid of their own, rebuilt only when one changes.
   bool UseGrid(float radius);
   int TakeNearest(std::span<Collider*> results);  // sorts candidates_ and fills the buffer
   void RebuildGrid();
-  QueryGrid grid_;
+  void Fill(bool statics);  // gridShapes_ from the static colliders or from the others
+  void StaticChanged(const Collider* c) {
+    if (c->ownsBody_) staticStale_ = true;
+  }
+  QueryGrid staticGrid_, bodyGrid_;
   std::vector<QueryGrid::Shape> gridShapes_;  // build scratch
+  bool staticStale_ = true;
   bool gridStale_ = true;
   bool gridBuiltSinceStep_ = false;
   bool stepping_ = false;  // hooks during the step see a half-moved world: the tree answers

@@ -9,11 +9,6 @@
 namespace engine {
 namespace {
 
-struct Span {
-  int x0, x1, z0, z1;  // x0 < 0: a wide shape
-};
-thread_local std::vector<Span> spans;  // build scratch
-
 // The tree path's exact tests, operation for operation: the two paths must agree to the bit on
 // which shapes are hit and how far away they are.
 inline float CircleSq(float x, float z, float cx, float cz) {
@@ -32,22 +27,21 @@ inline float BoxDistance(const QueryGrid::Shape& s, float x, float z) {
 
 }  // namespace
 
-int QueryGrid::CellX(float v) const {
-  return std::clamp(static_cast<int>(std::floor((v - originX_) * inv_)), 0, nx_ - 1);
-}
-int QueryGrid::CellZ(float v) const {
-  return std::clamp(static_cast<int>(std::floor((v - originZ_) * inv_)), 0, nz_ - 1);
+int QueryGrid::Cell(float v) noexcept {
+  // Positions stay within a million metres, so this never clamps in a usable world. Rounds down
+  // by hand: without SSE4.1 std::floor is a long sequence, and this runs for every shape per step.
+  const float f = std::clamp(v * (1.0f / kCellSize), -1.0e9f, 1.0e9f);
+  const int i = static_cast<int>(f);
+  return i - (f < static_cast<float>(i) ? 1 : 0);
 }
 
 void QueryGrid::Build(std::vector<Shape>& shapes) {
   shapes_.swap(shapes);
   const size_t n = shapes_.size();
   boxes_.resize(n);
-  spans.resize(n);
+  spans_.resize(n);
   wide_.clear();
-  entries_.clear();
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  float minX = kInf, minZ = kInf, maxX = -kInf, maxZ = -kInf;
+  size_t total = 0;
   for (size_t i = 0; i < n; ++i) {
     const Shape& s = shapes_[i];
     float ex = s.hx, ez = s.hx;
@@ -60,51 +54,35 @@ void QueryGrid::Build(std::vector<Shape>& shapes) {
     const float pad = 1e-3f + 1e-6f * (std::fabs(s.x) + std::fabs(s.z) + ex + ez);
     ex += pad;
     ez += pad;
-    boxes_[i] = {s.x - ex, s.z - ez, s.x + ex, s.z + ez};
-    if (ex > kWideExtent || ez > kWideExtent) {
-      spans[i].x0 = -1;
+    const Box& b = boxes_[i] = {s.x - ex, s.z - ez, s.x + ex, s.z + ez};
+    Span& sp = spans_[i] = {Cell(b.minX), Cell(b.maxX), Cell(b.minZ), Cell(b.maxZ)};
+    const int64_t cells = (int64_t{sp.x1} - sp.x0 + 1) * (int64_t{sp.z1} - sp.z0 + 1);
+    if (cells > kMaxShapeCells) {
+      sp.x0 = 1;
+      sp.x1 = 0;
       wide_.push_back(static_cast<uint32_t>(i));
       continue;
     }
-    spans[i].x0 = 0;
-    minX = std::min(minX, boxes_[i].minX);
-    minZ = std::min(minZ, boxes_[i].minZ);
-    maxX = std::max(maxX, boxes_[i].maxX);
-    maxZ = std::max(maxZ, boxes_[i].maxZ);
+    total += static_cast<size_t>(cells);
   }
-  if (!(minX <= maxX)) {
-    nx_ = nz_ = 0;
-    start_.assign(1, 0);
-    return;
-  }
-  originX_ = minX;
-  originZ_ = minZ;
-  maxX_ = maxX;
-  maxZ_ = maxZ;
-  // Spread-out worlds get coarser cells rather than a grid too big to clear every step.
-  const float w = maxX - minX, h = maxZ - minZ;
-  cell_ = kCellSize;
-  while ((w / cell_ + 1.0f) * (h / cell_ + 1.0f) > static_cast<float>(kMaxCells)) cell_ *= 2.0f;
-  inv_ = 1.0f / cell_;
-  nx_ = static_cast<int>(w * inv_) + 1;
-  nz_ = static_cast<int>(h * inv_) + 1;
-  const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
-
-  start_.assign(cells + 1, 0);
+  // About two buckets per entry keeps shared buckets rare.
+  int bits = 1;
+  while (bits < 28 && (size_t{1} << bits) < 2 * total) ++bits;
+  shift_ = 32 - bits;
+  const size_t buckets = size_t{1} << bits;
+  start_.assign(buckets + 1, 0);
   for (size_t i = 0; i < n; ++i) {
-    Span& sp = spans[i];
-    if (sp.x0 < 0) continue;
-    const Box& b = boxes_[i];
-    sp = {CellX(b.minX), CellX(b.maxX), CellZ(b.minZ), CellZ(b.maxZ)};
+    const Span& sp = spans_[i];
     for (int z = sp.z0; z <= sp.z1; ++z)
-      for (int x = sp.x0; x <= sp.x1; ++x) ++start_[static_cast<size_t>(z) * nx_ + x + 1];
+      for (int x = sp.x0; x <= sp.x1; ++x) ++start_[Bucket(x, z)];
   }
-  for (size_t k = 1; k <= cells; ++k) start_[k] += start_[k - 1];
-  fill_.assign(start_.begin(), start_.end() - 1);
-  entries_.resize(start_[cells]);
+  // Each bucket's end; filling counts down to its start.
+  for (size_t k = 1; k < buckets; ++k) start_[k] += start_[k - 1];
+  start_[buckets] = static_cast<uint32_t>(total);
+  entries_.resize(total);
   for (size_t i = 0; i < n; ++i) {
-    const Span& sp = spans[i];
-    if (sp.x0 < 0) continue;
+    const Span& sp = spans_[i];
+    if (sp.x0 > sp.x1) continue;
     const Shape& s = shapes_[i];
     // A circle's bound is its radius, so that the bound test is the circle's exact test; a box's
     // is its half diagonal, padded, and only rejects.
@@ -113,7 +91,7 @@ void QueryGrid::Build(std::vector<Shape>& shapes) {
     for (int z = sp.z0; z <= sp.z1; ++z)
       for (int x = sp.x0; x <= sp.x1; ++x) {
         const uint32_t flags = (x == sp.x0 ? kFirstColumn : 0u) | (z == sp.z0 ? kFirstRow : 0u);
-        entries_[fill_[static_cast<size_t>(z) * nx_ + x]++] = {s.x, s.z, bound, ref | flags};
+        entries_[--start_[Bucket(x, z)]] = {x, z, s.x, s.z, bound, ref | flags};
       }
   }
 }
@@ -137,16 +115,16 @@ void QueryGrid::Overlap(float x, float z, float radius, uint32_t mask, bool igno
     }
     out.push_back({std::max(d, 0.0f), s.id, s.collider});
   }
-  if (nx_ == 0 || hx < originX_ || lx > maxX_ || hz < originZ_ || lz > maxZ_) return;
-  const int x0 = CellX(lx), x1 = CellX(hx), z0 = CellZ(lz), z1 = CellZ(hz);
+  if (entries_.empty()) return;
+  const int x0 = Cell(lx), x1 = Cell(hx), z0 = Cell(lz), z1 = Cell(hz);
   for (int cz = z0; cz <= z1; ++cz) {
     for (int cx = x0; cx <= x1; ++cx) {
       // A shape spanning several cells is reported from the first of them the query reads.
       const uint32_t need = (cz == z0 ? 0u : kFirstRow) | (cx == x0 ? 0u : kFirstColumn);
-      const size_t cell = static_cast<size_t>(cz) * nx_ + cx;
-      for (uint32_t k = start_[cell], end = start_[cell + 1]; k < end; ++k) {
+      const uint32_t bucket = Bucket(cx, cz);
+      for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
         const Entry& e = entries_[k];
-        if ((e.ref & need) != need) continue;
+        if (e.cx != cx || e.cz != cz || (e.ref & need) != need) continue;
         const float reach = radius + e.bound, sq = CircleSq(x, z, e.x, e.z);
         if (sq > reach * reach) continue;
         const Shape& s = shapes_[e.ref & kIndexMask];

@@ -14,11 +14,11 @@ class QueryGrid {
  public:
   /// One collider's outline in world space, as the exact test reads it.
   struct Shape {
-    float x = 0.0f, z = 0.0f;  // centre
+    float x = 0.0f, z = 0.0f;    // centre
     float hx = 0.0f, hz = 0.0f;  // box half extents; a circle's radius is `hx`
-    float c = 1.0f, s = 0.0f;  // box rotation (cosine, sine)
-    uint32_t layerBit = 0;     // 1 << layer, 0 when the layer is out of range
-    int id = 0;                // instance id, the tie-break
+    float c = 1.0f, s = 0.0f;    // box rotation (cosine, sine)
+    uint32_t layerBit = 0;       // 1 << layer, 0 when the layer is out of range
+    int id = 0;                  // instance id, the tie-break
     Collider* collider = nullptr;
     bool box = false;
     bool trigger = false;
@@ -39,9 +39,11 @@ class QueryGrid {
   void Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers, std::vector<Hit>& out) const;
 
  private:
-  // What a query reads first: enough to reject a shape by its bounding circle. `ref` holds the
-  // shape's index and flags.
+  // What a query reads first: the cell it is filed under (buckets are shared by cells whose
+  // hashes collide) and enough to reject a shape by its bounding circle. `ref` holds the shape's
+  // index and flags.
   struct Entry {
+    int32_t cx, cz;
     float x, z, bound;
     uint32_t ref;
   };
@@ -49,27 +51,29 @@ class QueryGrid {
   static constexpr uint32_t kFirstColumn = 1u << 30;  // the shape's leftmost cell
   static constexpr uint32_t kFirstRow = 1u << 29;     // the shape's lowest cell
   static constexpr uint32_t kIndexMask = kFirstRow - 1;
-  // Shapes wider than this go to a list that every query tests, so that one huge trigger area
-  // does not stretch the grid.
-  static constexpr float kWideExtent = 64.0f;
-  static constexpr int kMaxCells = 1 << 17;
+  // Shapes over more cells than this go to a list that every query tests, so that one huge
+  // trigger area does not fill the buckets.
+  static constexpr int kMaxShapeCells = 256;
 
-  int CellX(float v) const;
-  int CellZ(float v) const;
-  bool Test(const Shape& s, uint32_t ref, float x, float z, float radius, float sq, float& d) const;
+  // The cells are unbounded (hashed into buckets), so the world may sprawl at no cost.
+  static int Cell(float v) noexcept;
+  uint32_t Bucket(int cx, int cz) const noexcept {
+    return (static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u) >> shift_;
+  }
 
   struct Box {
     float minX, minZ, maxX, maxZ;
   };
+  struct Span {
+    int x0, x1, z0, z1;
+  };
   std::vector<Shape> shapes_;
   std::vector<Box> boxes_;       // per shape, padded world bounds
-  std::vector<uint32_t> start_;  // per cell: first entry; one extra at the end
-  std::vector<uint32_t> fill_;   // build scratch
+  std::vector<Span> spans_;      // per shape, its cells; x0 > x1 for a wide shape
+  std::vector<uint32_t> start_;  // per bucket: first entry; one extra at the end
   std::vector<Entry> entries_;
   std::vector<uint32_t> wide_;   // shape indices tested by every query
-  float originX_ = 0.0f, originZ_ = 0.0f, maxX_ = -1.0f, maxZ_ = -1.0f;
-  float cell_ = kCellSize, inv_ = 1.0f / kCellSize;
-  int nx_ = 0, nz_ = 0;
+  int shift_ = 31;               // buckets: 1 << (32 - shift_)
 };
 
 }  // namespace engine

@@ -198,9 +198,9 @@ TEST_F(QueryGridTest, RandomWorldsMatchTheTreeAndABruteForce) {
 TEST_F(QueryGridTest, ChangesBetweenStepsShowAsTheTreeShowsThem) {
   BuildWorld(7);
   using Change = std::function<Collider*()>;  // returns the collider it changed
-  auto someBall = [&] {
+  auto some = [&](bool moving, int skip) {
     for (Collider* c : colliders)
-      if (c->attachedRigidbody() && c->isActiveAndEnabled()) return c;
+      if ((c->attachedRigidbody() != nullptr) == moving && c->isActiveAndEnabled() && skip-- == 0) return c;
     return static_cast<Collider*>(nullptr);
   };
   const std::vector<std::pair<const char*, Change>> changes{
@@ -218,7 +218,7 @@ TEST_F(QueryGridTest, ChangesBetweenStepsShowAsTheTreeShowsThem) {
        }},
       {"teleport",
        [&] {
-         Collider* c = someBall();
+         Collider* c = some(true, 0);
          c->attachedRigidbody()->set_position(colliders[20]->transform()->position() + Vector3(0.3f, 0, 0));
          return c;
        }},
@@ -230,13 +230,15 @@ TEST_F(QueryGridTest, ChangesBetweenStepsShowAsTheTreeShowsThem) {
       // Not seen until the next step by either path.
       {"move static",
        [&] {
-         colliders[2]->transform()->set_position(colliders[30]->transform()->position());
-         return colliders[2];
+         Collider* c = some(false, 2);
+         c->transform()->set_position(colliders[30]->transform()->position());
+         return c;
        }},
       {"layer",
        [&] {
-         colliders[4]->gameObject()->layer = Layers::NameToLayer("Npc");
-         return colliders[4];
+         Collider* c = some(false, 4);
+         c->gameObject()->layer = Layers::NameToLayer(c->gameObject()->layer == 0 ? "Npc" : "Default");
+         return c;
        }},
   };
   for (bool queriedBefore : {false, true}) {
@@ -244,9 +246,11 @@ TEST_F(QueryGridTest, ChangesBetweenStepsShowAsTheTreeShowsThem) {
       Steps(1);
       if (queriedBefore) Run({colliders[0]->transform()->position(), 1.0f, 2, kAllLayers, QueryTriggers::Include}, true);
       Collider* changed = change();
-      for (int i = 0; i < 300; ++i) {
+      // Right after the change, and once the next step has taken it in.
+      for (int i = 0; i < 600; ++i) {
+        if (i == 300) Steps(1);
         const Query q = RandomQuery(i % 2 ? changed : nullptr);
-        SCOPED_TRACE(fmt::format("{} (queried before: {}): {}", name, queriedBefore, Describe(q)));
+        SCOPED_TRACE(fmt::format("{} (queried before: {}, stepped: {}): {}", name, queriedBefore, i >= 300, Describe(q)));
         ASSERT_EQ(Run(q, true), Run(q, false)) << "grid and tree disagree";
       }
     }

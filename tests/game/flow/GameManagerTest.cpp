@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "game/flow/FlowScreens.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSave.h"
+#include "game/flow/GlobalEvent.h"
+#include "game/flow/GlobalEvents.h"
+#include "game/services/AdManagerWrapper.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/SdkConfig.h"
+#include "game/services/SocialWrapper.h"
+
+using namespace engine;
+using namespace QorEvents;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An ad facade that, like the SDK's, answers an interstitial only when it closes, which here is never.
+struct RecordingAds : QorNative::Ads::IADManager {
+  std::vector<std::string> calls;
+  void Init() override { calls.push_back("Init"); }
+  void LoadBannerAd() override {}
+  void LoadFullscreenAd() override { calls.push_back("LoadFullscreenAd"); }
+  void LoadRewardVideoAd() override {}
+  void ShowBannerAd() override { calls.push_back("ShowBannerAd"); }
+  void HideBannerAd() override { calls.push_back("HideBannerAd"); }
+  void ShowFullscreenAd() override { calls.push_back("ShowFullscreenAd"); }
+  void ShowFullscreenAd(std::function<void()>) override { calls.push_back("ShowFullscreenAd"); }
+  void ShowRewardVideoAd() override {}
+  void ShowRewardVideoAd(std::function<void(bool)>) override {}
+  bool IsRewardVideoReady() override { return false; }
+  int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
+};
+
+struct RecordingAnalytics : QorNative::Analytics::IAnalytics {
+  std::vector<std::string> reports;
+  void HighestLevel(int) override {}
+  void HighestScore(int) override {}
+  void LevelStart(int) override {}
+  void LevelFail(int, int) override {}
+  void LevelComplete(int, int) override {}
+  void Report(const std::string& key) override { reports.push_back(key); }
+  void Report(const std::string&, const std::string&) override {}
+  void TimerStart(const std::string&) override {}
+  void TimerEnd(const std::string&) override {}
+  void SendEventWithName(const std::string&) override {}
+};
+
+struct RecordingSocial : QorNative::Social::ISocial {
+  int dialogs = 0;
+  void ShowRatingDialog() override { ++dialogs; }
+};
+
+// A content folder with one small match scene carrying the flow controller, preferences beside it,
+// and the services recorded instead of answered.
+class GameManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("tagalong-flow-gm-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "assets/scenes");
+    fs::create_directories(dir_ / "assets/config");
+    std::ofstream(dir_ / "assets/scenes/FlowTest.json")
+        << R"({"objects":[{"name":"GameManager","components":[{"type":"GameManager"}]}]})";
+    Resources::SetRoot(dir_ / "assets");
+    Prefs::Open(dir_ / "prefs.json");
+    Prefs::DeleteAll();
+    SdkConfig::Destroy();
+    GameSave::Destroy();
+    GlobalEvent::Dispose();
+    FlowScreens::Current() = {};
+    GameManager::hasInited = false;
+    Log::ResetForTests();
+    QorNative::Ads::AdManagerWrapper::SetProvider([this] { return &ads_; });
+    QorNative::Analytics::AnalyticsWrapper::SetProvider([this] { return &analytics_; });
+    QorNative::Social::SocialWrapper::SetProvider([this] { return &social_; });
+    engine_ = std::make_unique<Engine>();
+  }
+  void TearDown() override {
+    engine_.reset();
+    GlobalEvent::Dispose();
+    FlowScreens::Current() = {};
+    QorNative::Ads::AdManagerWrapper::SetProvider(nullptr);
+    QorNative::Analytics::AnalyticsWrapper::SetProvider(nullptr);
+    QorNative::Social::SocialWrapper::SetProvider(nullptr);
+    SdkConfig::Destroy();
+    GameSave::Destroy();
+    Resources::SetRoot(TAGALONG_TEST_ASSETS);
+    fs::remove_all(dir_);
+  }
+  void Run(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) engine_->Tick(1.0f / 60.0f);
+  }
+  GameManager* LoadScene() {
+    EXPECT_TRUE(SceneManager::LoadSceneImmediate("FlowTest"));
+    return GameManager::Instance();
+  }
+
+  fs::path dir_;
+  RecordingAds ads_;
+  RecordingAnalytics analytics_;
+  RecordingSocial social_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(GameManagerTest, StartUpRunsOncePerProcessAdsOnEveryLoad) {
+  GameSave::Data().gold = 7;
+  GameSave::Save();
+  GameSave::Data().gold = 0;
+  ASSERT_NE(LoadScene(), nullptr);
+  EXPECT_EQ(GameSave::Data().gold, 7);  // loaded
+  GameSave::Data().gold = 50;           // earned in the match, not saved yet
+
+  GameManager* first = GameManager::Instance();
+  const int firstId = first->GetInstanceID();
+  first->ResetGame();
+  Run(GameManager::kResetDelay + 0.1);
+  GameManager* second = GameManager::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->GetInstanceID(), firstId);
+  EXPECT_EQ(GameSave::Data().gold, 50);  // the reload did not read the stored record again
+  EXPECT_EQ(ads_.Count("Init"), 1);
+  EXPECT_EQ(ads_.Count("LoadFullscreenAd"), 2);
+  EXPECT_EQ(ads_.Count("ShowBannerAd"), 2);
+}
+
+TEST_F(GameManagerTest, WithTheInterstitialOffTheCallbackRunsAtOnce) {
+  GameManager* gm = LoadScene();
+  int called = 0;
+  gm->ShowFullscreenAd([&] { ++called; });
+  EXPECT_EQ(called, 0);  // enabled: the facade owns the callback now
+  EXPECT_EQ(ads_.Count("ShowFullscreenAd"), 1);
+
+  SdkConfig::Instance().adSettings.inter_ad_enabled = false;
+  SdkConfig::Instance().adSettings.banner_ad_enabled = false;
+  gm->ShowFullscreenAd([&] { ++called; });
+  gm->ShowFullscreenAd();  // no callback: nothing to call, nothing shown
+  gm->ShowBannerAd();
+  gm->HideBanner();
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(ads_.Count("ShowFullscreenAd"), 1);
+  EXPECT_EQ(ads_.Count("ShowBannerAd"), 1);  // only the start-up one
+  EXPECT_EQ(ads_.Count("HideBannerAd"), 0);
+}
+
+TEST_F(GameManagerTest, PlayCountMilestonesStopAfterTheFifthStart) {
+  GameManager* gm = LoadScene();
+  struct Case {
+    int before;
+    std::vector<std::string> reports;
+  };
+  for (const Case& c : {Case{0, {"start", "playcount1"}}, Case{4, {"start", "playcount5"}}, Case{5, {"start"}},
+                        Case{41, {"start"}}}) {
+    GameSave::Data().playCount = c.before;
+    analytics_.reports.clear();
+    gm->StartGame();
+    EXPECT_EQ(analytics_.reports, c.reports) << "after " << c.before << " starts";
+    EXPECT_EQ(GameSave::Data().playCount, c.before + 1);
+  }
+}
+
+TEST_F(GameManagerTest, StartAndEndDriveTheScreensInOrder) {
+  std::vector<std::string> steps;
+  int readies = 0;
+  GlobalEvent::Addlistener(GlobalEvents::GameReady, GlobalDelegate<>(&readies, [&] {
+                             ++readies;
+                             steps.push_back("game-ready");
+                           }));
+  FlowScreens& s = FlowScreens::Current();
+  s.lockUserTouch = [&](bool lock) { steps.push_back(lock ? "lock" : "unlock"); };
+  s.resetCameraOffset = [&] { steps.push_back("camera"); };
+  s.closeHome = [&] { steps.push_back("close home"); };
+  s.setMainHudActive = [&](bool on) { steps.push_back(on ? "hud on" : "hud off"); };
+  s.openPause = [&] { steps.push_back("pause"); };
+  s.openDefeat = [&](int by) { steps.push_back("defeat " + std::to_string(by)); };
+  s.openResult = [&] { steps.push_back("result"); };
+  GameManager* gm = LoadScene();
+
+  gm->StartGame();
+  gm->PauseGame();
+  GlobalEvent::Dispatcher(GlobalEvents::GameFailed, 3);
+  GlobalEvent::Dispatcher(GlobalEvents::GameComplete);
+  EXPECT_EQ(steps, (std::vector<std::string>{"unlock", "camera", "close home", "hud on", "game-ready", "pause",
+                                             "hud off", "defeat 3", "hud off", "result"}));
+  EXPECT_EQ(analytics_.reports.back(), "death");
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 0);
+}
+
+TEST_F(GameManagerTest, MissingScreensAreSkippedAndSaidOnce) {
+  int readies = 0;
+  GlobalEvent::Addlistener(GlobalEvents::GameReady, GlobalDelegate<>(&readies, [&] { ++readies; }));
+  GameManager* gm = LoadScene();
+  gm->StartGame();
+  const int said = Log::Count(LogLevel::Warning);
+  EXPECT_EQ(said, 4);  // window manager, camera, home, HUD
+  EXPECT_EQ(readies, 1);
+  gm->StartGame();
+  GlobalEvent::Dispatcher(GlobalEvents::GameFailed, 0);
+  GlobalEvent::Dispatcher(GlobalEvents::GameFailed, 2);
+  GlobalEvent::Dispatcher(GlobalEvents::GameComplete);
+  gm->PauseGame();
+  EXPECT_EQ(readies, 2);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), said + 3);  // defeat, result, pause: once each
+}
+
+TEST_F(GameManagerTest, TheRatingPromptComesOnceFromTheSecondFinishedMatch) {
+  LoadScene();
+  GameSave::Data().level = 1;
+  GlobalEvent::Dispatcher(GlobalEvents::OnPlayerRankBarUpdateFinished);
+  EXPECT_EQ(social_.dialogs, 0);
+  GameSave::Data().level = 2;
+  GlobalEvent::Dispatcher(GlobalEvents::OnPlayerRankBarUpdateFinished);
+  EXPECT_EQ(social_.dialogs, 1);
+  EXPECT_TRUE(GameSave::Data().hasAppRated);
+  GameSave::Data().level = 3;
+  GlobalEvent::Dispatcher(GlobalEvents::OnPlayerRankBarUpdateFinished);
+  EXPECT_EQ(social_.dialogs, 1);
+}
+
+TEST_F(GameManagerTest, ResetShowsAnAdThenReloadsOnceAfterHalfASecond) {
+  int results = 0;
+  FlowScreens::Current().openResult = [&] { ++results; };
+  GameManager* first = LoadScene();
+  const int firstId = first->GetInstanceID();
+  first->ResetGame();
+  first->ResetGame();  // a second press before the reload
+  EXPECT_EQ(ads_.Count("ShowFullscreenAd"), 1);
+  Run(GameManager::kResetDelay - 0.1);
+  EXPECT_EQ(GameManager::Instance()->GetInstanceID(), firstId);
+  const int loadsBefore = ads_.Count("LoadFullscreenAd");
+  Run(0.2);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_NE(GameManager::Instance()->GetInstanceID(), firstId);
+  EXPECT_EQ(ads_.Count("LoadFullscreenAd"), loadsBefore + 1);  // one reload, not two
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "FlowTest");
+
+  // The old controller stopped listening when its scene went: one result window, not two.
+  GlobalEvent::Dispatcher(GlobalEvents::GameComplete);
+  EXPECT_EQ(results, 1);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/GameObject.h"
 #include <algorithm>
 
 #include "engine/platform/Input.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/GameObject.h"
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -23,6 +23,8 @@ class Graphic : public Behaviour {
   std::string materialName;
   /// Values given to the named material when it is made (the circle mask's centre, radius...).
   std::map<std::string, float> materialFloats;
+  /// A multiplier widgets set for their states (pressed, disabled); not saved.
+  Color tint = Color::white;
 
   /// Fills `mesh` with quads in local space for `rect`; `pixelsPerUnit` is the current
   /// screen pixels per local unit (text rasterises glyphs at that size).

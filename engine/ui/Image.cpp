@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +13,10 @@ namespace engine {
 
 ENGINE_COMPONENT(Image);
 
-SpritePtr Image::drawnSprite() const { return sprite ? sprite : Sprites::White(); }
+SpritePtr Image::drawnSprite() const {
+  if (overrideSprite) return overrideSprite;
+  return sprite ? sprite : Sprites::White();
+}
 
 std::shared_ptr<Texture2D> Image::mainTexture() const { return drawnSprite()->texture; }
 
@@ -29,7 +33,7 @@ void Image::PopulateMesh(UiMesh& mesh, const Rect& rect, float) {
   if (rect.width <= 0 || rect.height <= 0) return;
   switch (type) {
     case Type::Simple: Simple(mesh, rect, *s, c); break;
-    case Type::Sliced: sprite && s->hasBorder() ? Sliced(mesh, rect, *s, c) : Simple(mesh, rect, *s, c); break;
+    case Type::Sliced: s->hasBorder() ? Sliced(mesh, rect, *s, c) : Simple(mesh, rect, *s, c); break;
     case Type::Filled: Filled(mesh, rect, *s, c); break;
   }
 }

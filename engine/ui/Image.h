@@ -13,6 +13,8 @@ class Image : public Graphic {
   // Radial360 0 bottom, 1 right, 2 top, 3 left.
 
   SpritePtr sprite;
+  /// Shown instead of `sprite` while set (a widget's pressed or disabled look); not saved.
+  SpritePtr overrideSprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   float fillAmount = 1.0f;

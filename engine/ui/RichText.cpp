@@ -1,5 +1,6 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/GameObject.h"
 #include <cstdlib>
 #include <optional>
 

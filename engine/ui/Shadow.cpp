@@ -1,5 +1,6 @@
 #include "engine/ui/Shadow.h"
 
+#include "engine/core/GameObject.h"
 #include <algorithm>
 
 #include "engine/core/TypeRegistry.h"

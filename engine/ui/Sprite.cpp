@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/core/GameObject.h"
 #include <map>
 
 #include "engine/core/Log.h"
@@ -23,7 +24,8 @@ Atlas& LoadAtlas(const std::string& atlasName) {
   Atlas& a = Atlases()[atlasName];
   if (a.loaded) return a;
   a.loaded = true;
-  if (!Resources::IsSafePath("atlases/" + atlasName)) return a;
+  // A missing atlas is reported once, by the sprite lookup that wanted it.
+  if (!Resources::IsSafePath("atlases/" + atlasName) || !Resources::Resolve("atlases/" + atlasName, {".json"})) return a;
   auto table = Resources::LoadJson("atlases/" + atlasName);
   if (!table || !table->is_object() || !table->contains("frames")) return a;
   auto texture = Texture2D::Load("atlases/" + atlasName);

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

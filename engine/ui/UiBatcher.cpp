@@ -24,10 +24,7 @@ void UiBatcher::Clear() {
 void UiBatcher::Build(Canvas& canvas, bool draw) {
   canvas.UpdateRootRect();
   canvasStarts_.push_back(batches_.size());
-  const size_t before = batches_.size();
   Walk(canvas.transform(), Rect(), State(), true, draw);
-  // A new canvas never continues the previous canvas's batch.
-  (void)before;
 }
 
 void UiBatcher::Walk(Transform* t, const Rect& parent, State st, bool root, bool draw) {
@@ -123,9 +120,12 @@ void UiBatcher::Emit(Graphic* g, Transform* t, const Rect& rect, const State& st
     slot = 0;
   }
   const float alpha = st.alpha;
+  const Color tint = g->tint;
+  const bool tinted = tint != Color::white;
   for (UiVertex& v : scratch_.verts) {
     std::copy(st.clip, st.clip + 4, v.clip);
     v.texSlot = static_cast<float>(slot);
+    if (tinted) v.color = Color32(Color(v.color) * tint);
     if (alpha < 1.0f) v.color.a = static_cast<uint8_t>(std::lround(v.color.a * alpha));
     vertices_.push_back(v);
   }

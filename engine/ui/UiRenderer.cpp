@@ -1,5 +1,6 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/core/GameObject.h"
 #include <epoxy/gl.h>
 
 #include <cstddef>

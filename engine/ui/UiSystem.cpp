@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/GameObject.h"
 #include <chrono>
 
 #include "engine/core/Engine.h"

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Mesh.h"
+#include "game/core/models/CharacterRig.h"
+#include "game/core/models/SkinTable.h"
+
+/// A character's bind-pose triangles with the bone each vertex follows (rigid skinning) and
+/// which faces wear the team colour.
+struct CharacterMesh {
+  std::shared_ptr<engine::Mesh> mesh;
+  std::vector<uint8_t> bones;     // Bone per vertex
+  std::vector<uint8_t> teamFace;  // 1 where the vertex takes the team tint
+  std::vector<uint8_t> gun;       // 1 for the gun in the right hand, shown only while shooting
+
+  int triangleCount() const { return mesh ? mesh->indexCount() / 3 : 0; }
+};
+
+/// Appends flat-shaded parts to a character, each on one bone.
+///
+/// Colour convention: the vertex-animation shader multiplies every face by the instance colour
+/// (`_Color`), which is the team colour. Team faces are therefore white times their shade;
+/// every other face stores its own colour divided by the team colour the model is built for,
+/// so that it comes out as itself on screen.
+class CharacterMeshWriter {
+ public:
+  explicit CharacterMeshWriter(const engine::Color& teamColor);
+
+  /// A box of `size` around `center`, its top face scaled by `taper` (x, z), turned by `rotation`.
+  void Box(Bone bone, const engine::Vector3& center, const engine::Vector3& size, const SkinColor& color,
+           engine::Vector2 taper = {1, 1}, const engine::Quaternion& rotation = engine::Quaternion::identity);
+  /// Any mesh placed by `m`.
+  void Part(Bone bone, const engine::Mesh& part, const engine::Matrix4x4& m, const SkinColor& color);
+  /// One flat quad (a flat detail such as an eye) facing `outward`.
+  void Quad(Bone bone, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
+            const engine::Vector3& d, const engine::Vector3& outward, const SkinColor& color);
+  /// A flat rectangle on the front (+z) of the model at depth `z`, centred at (x, y).
+  void FrontPatch(Bone bone, float x, float y, float z, float width, float height, const SkinColor& color);
+  /// Marks what is added from now on as the gun (or not).
+  void set_gun(bool on) { gun_ = on; }
+
+  /// The finished mesh; the writer is empty afterwards.
+  CharacterMesh Finish(const std::string& name);
+
+ private:
+  void Tag(size_t from, Bone bone, const SkinColor& color);
+  engine::Color Resolve(const SkinColor& color) const;
+
+  engine::Color team_;
+  CharacterMesh out_;
+  bool gun_ = false;
+};

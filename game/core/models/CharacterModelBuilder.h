@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "game/core/models/CharacterMeshWriter.h"
+#include "game/core/models/SkinTable.h"
+
+/// Builds the chunky low-poly humanoid of a skin: big head, short legs, clothes in the team
+/// colour, the skin's own colours on hats, hair, skin and trims. About 200–400 triangles,
+/// every vertex on one bone of CharacterRig.
+class CharacterModelBuilder {
+ public:
+  /// The skin's mesh for a team colour (the instance colour it will be drawn with).
+  static CharacterMesh Build(const SkinDefinition& skin, const engine::Color& teamColor);
+
+  /// Tops and extras the builder knows (hats and hair are in CharacterHeadwearBuilder).
+  static const std::vector<std::string>& Tops();
+  static const std::vector<std::string>& Extras();
+
+  /// Where the gun's muzzle is in the right hand at the bind pose, model space.
+  static engine::Vector3 MuzzleInHand();
+};

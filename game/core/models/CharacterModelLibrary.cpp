@@ -1,0 +1,74 @@
+#include "game/core/models/CharacterModelLibrary.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/VatRenderer.h"
+#include "game/core/models/CharacterAnimations.h"
+#include "game/core/models/CharacterModelBuilder.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+const Vector3 kHandCentre(CharacterRig::kShoulderX + 0.01f, 0.565f, 0.01f);
+constexpr float kAimTime = 0.14f;     // the shoot clip's aimed key
+constexpr float kReleaseTime = 0.26f;  // the throw clip's release key
+}  // namespace
+
+const CharacterModel& CharacterModelLibrary::Get(int skinId, const Color& teamColor) {
+  const SkinDefinition& skin = skins_.Get(skinId);
+  const auto key = std::make_tuple(skin.id, engine::Color32(teamColor).ToRGBA());
+  if (auto it = models_.find(key); it != models_.end()) return it->second;
+
+  CharacterModel m;
+  m.skinId = skin.id;
+  m.teamColor = teamColor;
+  m.geometry = CharacterModelBuilder::Build(skin, teamColor);
+  // Colour changes only the vertex colours; the positions, and so the bake, are the skin's.
+  if (auto b = baked_.find(skin.id); b != baked_.end()) {
+    m.animation = b->second;
+    m.frames = tables_[skin.id];
+  } else {
+    m.animation = CharacterAnimations::Bake(m.geometry, m.frames);
+    baked_[skin.id] = m.animation;
+    tables_[skin.id] = m.frames;
+  }
+  if (m.animation) {
+    m.material = engine::VertexAnimation::CreateMaterial(*m.animation, CharacterAnimations::kFramesPerSecond, teamColor);
+    m.material->name = "Character" + std::to_string(skin.id);
+  }
+  return models_.emplace(key, std::move(m)).first->second;
+}
+
+GameObject* CharacterModelLibrary::CreateCharacter(int skinId, const Color& teamColor, Transform* parent) {
+  const CharacterModel& m = Get(skinId, teamColor);
+  GameObject* go = parent ? GameObject::Create("Character", parent) : GameObject::Create("Character");
+  auto* r = go->AddComponent<engine::VatRenderer>();
+  r->mesh = m.geometry.mesh;
+  r->animation = m.animation;
+  r->sharedMaterial = m.material;
+  m.frames.Play(*r, "idle");
+
+  auto child = [&](const std::string& name, Transform* under, const Vector3& at) {
+    GameObject* c = GameObject::Create(name, under);
+    c->transform()->set_localPosition(at);
+    return c->transform();
+  };
+  Transform* root = go->transform();
+  child("ThrowRoot", root, CharacterRig::Pivot(Bone::UpperArmR));
+  child("ThrowPoint", root, CharacterAnimations::PointAt("throw", kReleaseTime, Bone::HandR, kHandCentre));
+  const Vector3 hand = CharacterAnimations::PointAt("shoot", kAimTime, Bone::HandR, kHandCentre);
+  child("GunRoot", root, hand);
+  Transform* gun = child("Gun", root, hand);
+  child("ShootPoint", gun,
+        CharacterAnimations::PointAt("shoot", kAimTime, Bone::HandR, CharacterModelBuilder::MuzzleInHand()) - hand);
+  return go;
+}
+
+size_t CharacterModelLibrary::frameTextureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [id, b] : baked_)
+    if (b) bytes += static_cast<size_t>(b->frameCount) * static_cast<size_t>(b->vertexCount) * 16u;
+  return bytes;
+}

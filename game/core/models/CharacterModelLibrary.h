@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/VertexAnimation.h"
+#include "game/core/models/CharacterFrameTable.h"
+#include "game/core/models/CharacterMeshWriter.h"
+#include "game/core/models/SkinTable.h"
+
+/// Everything a character object of one skin in one team colour draws with.
+struct CharacterModel {
+  int skinId = 0;
+  engine::Color teamColor;
+  CharacterMesh geometry;
+  std::shared_ptr<engine::BakedAnimation> animation;  // shared by every colour of the skin
+  std::shared_ptr<engine::Material> material;         // vertex animation, `_Color` = team colour
+  CharacterFrameTable frames;
+};
+
+/// Builds and keeps the character models of a match.
+///
+/// Bakes one frame texture per skin: skins differ in vertex count (hats, hair), so they cannot
+/// share rows, while colours of a skin share the skin's texture. Its size is frames × vertices ×
+/// 16 bytes (RGBA floats): 109 frames × ~600 vertices ≈ 1 MB a skin, ~22 MB for 21 skins.
+class CharacterModelLibrary {
+ public:
+  explicit CharacterModelLibrary(SkinTable skins) : skins_(std::move(skins)) {}
+
+  const SkinTable& skins() const { return skins_; }
+  /// The model of a skin in a team colour, built on first use; unknown ids give skin 0.
+  const CharacterModel& Get(int skinId, const engine::Color& teamColor);
+  /// The model in the skin's own colour from the table.
+  const CharacterModel& Get(int skinId) { return Get(skinId, skins_.Get(skinId).teamColor); }
+
+  /// A character object: a VatRenderer playing idle and the child objects the game looks up:
+  /// "ThrowRoot" (throwing shoulder), "ThrowPoint" (the hand at release), "GunRoot" (the aiming
+  /// hand) and "Gun" with "Gun/ShootPoint" at the muzzle (the gun itself is baked into the
+  /// mesh and only shows in the shoot clip).
+  engine::GameObject* CreateCharacter(int skinId, const engine::Color& teamColor, engine::Transform* parent = nullptr);
+
+  /// Bytes of every frame texture baked so far.
+  size_t frameTextureBytes() const;
+
+ private:
+  SkinTable skins_;
+  std::map<std::tuple<int, uint32_t>, CharacterModel> models_;
+  std::map<int, std::shared_ptr<engine::BakedAnimation>> baked_;
+  std::map<int, CharacterFrameTable> tables_;
+};

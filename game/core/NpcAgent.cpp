@@ -1,5 +1,6 @@
 #include "game/core/NpcAgent.h"
 
+#include <algorithm>
 #include <any>
 
 #include "engine/core/Core.h"
@@ -30,6 +31,8 @@ void NpcAgent::Awake() {
   agentModel = GetComponent<AgentModel>();
   body = GetComponent<Rigidbody>();
 }
+
+void NpcAgent::FixedUpdate() { invincibleTime = std::max(0.0f, invincibleTime - Time::fixedDeltaTime); }
 
 bool NpcAgent::isMoving() const { return body.get() != nullptr; }
 

@@ -44,6 +44,8 @@ class NpcAgent : public engine::Behaviour, public IAgent {
   float _heldUpTime = 0.0f;
 
   void Awake() override;
+  /// Runs the change-of-hands protection down, paused or not.
+  void FixedUpdate() override;
 
   // IAgent
   bool isMoving() const override;

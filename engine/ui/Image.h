@@ -33,7 +33,7 @@ class Image : public Graphic {
   void Visit(V& v) {
     VisitGraphic(v);
     v("sprite", sprite);
-    v("type", type);
+    v("imageType", type);  // "type" names the component in files
     v("fillMethod", fillMethod);
     v("fillAmount", fillAmount);
     v("fillOrigin", fillOrigin);

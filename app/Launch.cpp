@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
@@ -18,10 +19,16 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Visibility.h"
 #include "engine/tween/TweenManager.h"
+#include "game/flow/HeadlessMatchRunner.h"
 
 namespace tagalong {
 using namespace engine;
 namespace fs = std::filesystem;
+
+const std::vector<std::string>& LanguageCodes() {
+  static const std::vector<std::string> codes = {"EN", "ZH", "TW", "RU", "ES", "PT", "FR", "DE", "JP", "KO"};
+  return codes;
+}
 
 void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
@@ -47,6 +54,18 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--screenshot", o.screenshot, "Write one frame as PNG to this file, then quit");
   cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot frame (default 0)")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", o.seed, "Lock the match seed of every match to N")->check(CLI::NonNegativeNumber);
+  cli.add_option("--matches", o.matches, "Play N matches, each ending in a reset, then exit")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--autostart", o.autostart, "Start the match as soon as the home screen shows");
+  cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
+  cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
+      ->check(CLI::IsMember(LanguageCodes()));
+  cli.callback([&o] {
+    // Headless, nothing else presses start: the run would wait for ever.
+    if (o.headless && o.matches > 0 && !o.autostart)
+      throw CLI::ValidationError("--matches", "a headless run needs --autostart to start its matches");
+  });
 }
 
 namespace {
@@ -79,6 +98,22 @@ fs::path SaveFolder(const LaunchOptions& o) {
   return Device::persistentDataPath();
 }
 
+std::unique_ptr<HeadlessMatchRunner> MakeRunner(const LaunchOptions& o, bool headless) {
+  // Headless runs always get one: their time-seeded draws must repeat even without a match loop.
+  if (!headless && o.matches <= 0 && !o.autostart && o.dumpState.empty() && !o.seed) return nullptr;
+  HeadlessMatchOptions ho;
+  ho.matches = o.matches;
+  ho.seed = o.seed;
+  ho.autostart = o.autostart;
+  ho.engineSeed = o.engineSeed.value_or(1);
+  ho.repeatableTimeSeeds = headless;
+  ho.dumpStatePath = o.dumpState;
+  return std::make_unique<HeadlessMatchRunner>(ho, [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+}
+
 bool ShouldStop(const LaunchOptions& o, const Engine& e) {
   if (e.quitRequested || App::quitRequested()) return true;
   return o.quitAfter >= 0 && Time::unscaledTime + 1e-9 >= o.quitAfter;
@@ -99,6 +134,7 @@ int Run(const LaunchOptions& o) {
     Engine engine;
     Random::InitState(o.engineSeed.value_or(1));
     Prefs::Open(SaveFolder(o) / "prefs.json");
+    if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);  // read by the localisation
     InstallModules(engine);
     RegisterBuiltinCommands();
     Renderer* renderer = engine.GetModule<Renderer>();
@@ -111,6 +147,8 @@ int Run(const LaunchOptions& o) {
       }
     }
 
+    std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep);
+    if (runner) runner->BeforeFirstScene();
     if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");
     for (const auto& line : o.exec) {
       CommandResult r = Commands::Execute(line);
@@ -131,11 +169,17 @@ int Run(const LaunchOptions& o) {
       if (!fixedStep) Screen::SetSize(App::drawableWidth(), App::drawableHeight());
       engine.Tick(fixedStep ? o.frameDt : std::min(measured, 0.1f));
       if (App::ShouldRender()) App::SwapBuffers();
+      if (runner) {
+        runner->AfterFrame();
+        if (runner->status() != 0) status = 1;
+        if (runner->finished() && o.matches > 0) break;
+      }
       if (renderer && !o.screenshot.empty() && renderer->captureDone()) {
         if (!renderer->captureSucceeded()) status = 1;
         break;
       }
     }
+    if (runner && !runner->WriteDump()) status = 1;
     Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
   }
   App::Shutdown();

@@ -23,7 +23,15 @@ struct LaunchOptions {
   int windowWidth = 540, windowHeight = 960;
   std::string screenshot;  // write the frame at `screenshotAt` seconds as PNG, then quit
   double screenshotAt = 0;
+  std::optional<int> seed;  // locks the match seed of every match
+  int matches = 0;          // play this many matches, each ending in ResetGame, then exit; 0 = no limit
+  bool autostart = false;   // press start once the home screen would show
+  std::string dumpState;    // write teams, agents, ring and save data as JSON here at the end
+  std::string lang;         // language code stored for the localisation
 };
+
+/// The language codes --lang accepts.
+const std::vector<std::string>& LanguageCodes();
 
 /// Declares the flags on the parser.
 void AddLaunchFlags(CLI::App& cli, LaunchOptions& options);

@@ -1,0 +1,295 @@
+#include "game/flow/HeadlessMatchRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/Core.h"
+#include "game/core/AgentManager.h"
+#include "game/core/IAgent.h"
+#include "game/core/LevelManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSave.h"
+#include "game/flow/GlobalEvent.h"
+#include "game/flow/GlobalEvents.h"
+#include "game/utils/MyRandom.h"
+
+using namespace engine;
+using namespace QorEvents;
+
+namespace {
+
+// The game's time-seeded draws (fresh seeds after each seeded set-up, the match seed when it is not
+// locked) must repeat between runs; the wall clock never does.
+uint64_t SplitMix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
+
+const char* AgentTypeName(AgentType t) {
+  switch (t) {
+    case AgentType::Leader:
+      return "Leader";
+    case AgentType::Follow:
+      return "Follow";
+    case AgentType::Wondering:
+      return "Wondering";
+  }
+  return "Unknown";
+}
+
+OrderedJson Vec(const Vector3& v) { return OrderedJson::array({v.x, v.y, v.z}); }
+
+void CollectAgents(Transform* t, OrderedJson& out) {
+  GameObject* go = t->gameObject();
+  for (const auto& c : go->components()) {
+    auto* agent = dynamic_cast<IAgent*>(c.get());
+    if (!agent || go->isDestroying()) continue;
+    out.push_back({{"kind", c->type() ? c->type()->name : std::string("?")},
+                   {"type", AgentTypeName(agent->agentType())},
+                   {"team", agent->teamId()},
+                   {"position", Vec(t->position())}});
+  }
+  for (int i = 0; i < t->childCount(); ++i) CollectAgents(t->GetChild(i), out);
+}
+
+// The safe ring is described by its own fields, whatever they are, so the dump follows it as it grows.
+OrderedJson Ring() {
+  const ComponentType* ringType = TypeRegistry::Find("WeedRingManager");
+  Engine* e = Engine::Get();
+  if (!ringType || !ringType->write || !e) return nullptr;
+  for (Transform* root : e->Roots(e->activeSceneHandle())) {
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      for (const auto& c : t->gameObject()->components())
+        if (c->type() == ringType) {
+          OrderedJson fields = OrderedJson::object();
+          JsonWriteVisitor writer(fields, [](Object* o) { return o ? o->name() : std::string(); });
+          ringType->write(*c, writer);
+          return fields;
+        }
+      for (int i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i));
+    }
+  }
+  return nullptr;
+}
+
+OrderedJson Team(const TeamData& t) {
+  return {{"teamId", t.teamId},         {"name", t.name},           {"skin", t.skin},      {"rank", t.rank},
+          {"childCount", t.childCount}, {"killCount", t.killCount}, {"isDeath", t.isDeath}};
+}
+
+}  // namespace
+
+HeadlessMatchRunner::HeadlessMatchRunner(HeadlessMatchOptions options,
+                                         std::function<void(const std::string&)> printLine)
+    : options_(std::move(options)), printLine_(std::move(printLine)) {
+  Listen();
+}
+
+HeadlessMatchRunner::~HeadlessMatchRunner() { StopListening(); }
+
+void HeadlessMatchRunner::BeforeFirstScene() {
+  if (options_.seed) LevelManager::LockRandomSeed(*options_.seed);
+  if (!options_.repeatableTimeSeeds) return;
+  auto draws = std::make_shared<uint32_t>(0);
+  const uint64_t engineSeed = options_.engineSeed;
+  QorUtils::MyRandom::SetTimeSeedSource([draws, engineSeed] {
+    // Several resets in one frame must still differ, hence the draw counter.
+    uint64_t mixed = SplitMix(engineSeed ^ SplitMix(Time::frameCount ^ (static_cast<uint64_t>(++*draws) << 40)));
+    return static_cast<int>(mixed & 0x7fffffffu);
+  });
+  QorUtils::MyRandom::ResetSeed();  // the generator may have been made from the clock already
+}
+
+void HeadlessMatchRunner::Listen() {
+  GlobalEvent::Addlistener(GlobalEvents::GameComplete, GlobalDelegate<>(this, [this] {
+                             if (phase_ != Phase::Running || ended_) return;
+                             ended_ = true;
+                             result_ = "complete";
+                           }));
+  GlobalEvent::Addlistener(GlobalEvents::GameFailed, GlobalDelegate<int>(this, [this](int by) {
+                             if (phase_ != Phase::Running || ended_) return;
+                             ended_ = true;
+                             result_ = "failed";
+                             killedBy_ = by;
+                           }));
+  GlobalEvent::Addlistener(GlobalEvents::OnDemolishBuilding,
+                           GlobalDelegate<>(this, [this] { ++buildingsDemolished_; }));
+  GlobalEvent::Addlistener(GlobalEvents::OnPlayerDemolishCar,
+                           GlobalDelegate<GameObject*>(this, [this](GameObject*) { ++carsBroken_; }));
+}
+
+void HeadlessMatchRunner::StopListening() {
+  GlobalEvent::Removelistener(GlobalEvents::GameComplete, GlobalDelegate<>(this, {}));
+  GlobalEvent::Removelistener(GlobalEvents::GameFailed, GlobalDelegate<int>(this, {}));
+  GlobalEvent::Removelistener(GlobalEvents::OnDemolishBuilding, GlobalDelegate<>(this, {}));
+  GlobalEvent::Removelistener(GlobalEvents::OnPlayerDemolishCar, GlobalDelegate<GameObject*>(this, {}));
+}
+
+void HeadlessMatchRunner::Fail(const std::string& why) {
+  Log::Error("headless matches: {}", why);
+  status_ = 1;
+  phase_ = Phase::Done;
+}
+
+void HeadlessMatchRunner::AfterFrame() {
+  if (phase_ == Phase::Done) return;
+  GameManager* gm = GameManager::Instance();
+  const bool newScene = gm && gm != scene_.get();
+  switch (phase_) {
+    case Phase::WaitScene:
+      if (newScene) {
+        scene_ = gm;
+        framesInScene_ = 0;
+        return;
+      }
+      if (!scene_) {
+        Fail("the scene has no GameManager, so no match can start");
+        return;
+      }
+      // One whole frame in the scene: its components have started and the home screen is up.
+      if (++framesInScene_ >= 1) OnSceneReady(gm);
+      return;
+    case Phase::WaitStart:
+      if (LevelManager* level = LevelManager::Instance(); level && level->GameReady) BeginMatch();
+      return;
+    case Phase::Running:
+      if (ended_) {
+        EndMatch();
+      } else if (Time::time - simStart_ > options_.matchTimeLimit) {
+        Fail("match " + std::to_string(lines_.size() + 1) + " did not end within " +
+             std::to_string(static_cast<int>(options_.matchTimeLimit)) + " simulated seconds");
+      }
+      return;
+    case Phase::WaitReload:
+      if (newScene) {
+        scene_ = gm;
+        framesInScene_ = 0;
+        phase_ = static_cast<int>(lines_.size()) >= options_.matches ? Phase::Done : Phase::WaitScene;
+      } else if (Time::time - waitStartedAt_ > 10.0) {
+        Fail("the scene was not reloaded after ResetGame");
+      }
+      return;
+    case Phase::Done:
+      return;
+  }
+}
+
+void HeadlessMatchRunner::OnSceneReady(GameManager* gm) {
+  if (!LevelManager::Instance() || !AgentManager::Instance()) {
+    Fail("the scene has no LevelManager or AgentManager, so no match can be played");
+    return;
+  }
+  if (options_.matches <= 0 && !options_.autostart) {
+    phase_ = Phase::Done;
+    return;
+  }
+  if (options_.autostart) {
+    gm->StartGame();
+    BeginMatch();
+    return;
+  }
+  phase_ = Phase::WaitStart;  // the player presses start
+}
+
+void HeadlessMatchRunner::BeginMatch() {
+  phase_ = Phase::Running;
+  ended_ = false;
+  result_.clear();
+  killedBy_.reset();
+  buildingsDemolished_ = carsBroken_ = 0;
+  simStart_ = Time::time;
+  wallStart_ = std::chrono::steady_clock::now();
+}
+
+OrderedJson HeadlessMatchRunner::MatchLine() const {
+  LevelManager* level = LevelManager::Instance();
+  AgentManager* registry = AgentManager::Instance();
+  OrderedJson teams = OrderedJson::array();
+  if (registry)
+    for (const auto& t : registry->teams)
+      if (t) teams.push_back(Team(*t));
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  OrderedJson line;
+  line["match"] = static_cast<int>(lines_.size()) + 1;
+  line["seed"] = level ? level->randomSeed : 0;
+  line["result"] = result_;
+  line["killedBy"] = killedBy_ ? OrderedJson(*killedBy_) : OrderedJson(nullptr);
+  line["simSeconds"] = Rounded(Time::time - simStart_);
+  line["wallSeconds"] = Rounded(wall);
+  line["teams"] = std::move(teams);
+  line["pedestriansRegistered"] = registry ? registry->hasSpawnNpcCount : 0;
+  line["carsCreated"] = registry ? registry->hasSpawnCarCount : 0;
+  line["policeCreated"] = registry ? registry->hasSpawnPoliceCount : 0;
+  line["buildingsDemolished"] = buildingsDemolished_;
+  line["carsBroken"] = carsBroken_;
+  return line;
+}
+
+void HeadlessMatchRunner::EndMatch() {
+  OrderedJson line = MatchLine();
+  lines_.push_back(line);
+  if (printLine_) printLine_(line.dump());
+  const bool last = options_.matches <= 0 || static_cast<int>(lines_.size()) >= options_.matches;
+  if (last) dump_ = StateDump();  // the last match as it ended, before the reload clears it
+  if (options_.matches <= 0) {
+    phase_ = Phase::Done;  // one autostarted match, no reset asked
+    return;
+  }
+  GameManager* gm = scene_.get();
+  if (!gm) {
+    Fail("the GameManager went away before the match could be reset");
+    return;
+  }
+  gm->ResetGame();
+  phase_ = Phase::WaitReload;
+  waitStartedAt_ = Time::time;
+}
+
+OrderedJson HeadlessMatchRunner::StateDump() {
+  OrderedJson out;
+  AgentManager* registry = AgentManager::Instance();
+  OrderedJson teams = OrderedJson::array();
+  if (registry)
+    for (const auto& t : registry->teams)
+      if (t) {
+        OrderedJson team = Team(*t);
+        team["teamColor"] = OrderedJson::array({t->teamColor.r, t->teamColor.g, t->teamColor.b, t->teamColor.a});
+        team["ability"] = t->ability;
+        teams.push_back(std::move(team));
+      }
+  out["teams"] = std::move(teams);
+  OrderedJson agents = OrderedJson::array();
+  if (Engine* e = Engine::Get())
+    for (Transform* root : e->Roots(e->activeSceneHandle())) CollectAgents(root, agents);
+  out["agents"] = std::move(agents);
+  out["ring"] = Ring();
+  out["save"] = OrderedJson::parse(GameSave::Data().ToJson(), nullptr, false);
+  return out;
+}
+
+bool HeadlessMatchRunner::WriteDump() const {
+  if (options_.dumpStatePath.empty()) return true;
+  OrderedJson dump = dump_ ? *dump_ : StateDump();
+  std::ofstream file(options_.dumpStatePath, std::ios::trunc);
+  file << dump.dump(2) << "\n";
+  file.close();
+  if (!file) {
+    Log::Error("could not write the state dump to {}", options_.dumpStatePath);
+    return false;
+  }
+  return true;
+}
+
+OrderedJson HeadlessMatchRunner::Reproducible(const OrderedJson& line) {
+  OrderedJson copy = line;
+  copy.erase("wallSeconds");
+  return copy;
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Core.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Visibility.h"
+#include "engine/tween/TweenManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSave.h"
+#include "game/flow/GlobalEvent.h"
+#include "game/flow/HeadlessMatchRunner.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasComponent(const Json& node, const std::string& type) {
+  if (auto c = node.find("components"); c != node.end())
+    for (const Json& comp : *c)
+      if (comp.value("type", std::string()) == type) return true;
+  if (auto kids = node.find("children"); kids != node.end())
+    for (const Json& k : *kids)
+      if (HasComponent(k, type)) return true;
+  return false;
+}
+
+bool SceneHas(const Json& scene, const std::string& type) {
+  for (const Json& root : scene["objects"])
+    if (HasComponent(root, type)) return true;
+  return false;
+}
+
+// The match scene as the game ships it. Managers the generated city file does not carry yet are
+// taken from the scene's base file (and the flow controller added plainly), so that the run always
+// plays the real city with the real managers; once the scene carries them, nothing is added.
+fs::path MatchAssets(const fs::path& dir) {
+  const fs::path assets = dir / "assets";
+  fs::copy(TAGALONG_TEST_ASSETS, assets, fs::copy_options::recursive);
+  Json scene = Json::parse(std::ifstream(assets / "scenes/GameMini.json"));
+  Json base = Json::parse(std::ifstream(fs::path(TAGALONG_SOURCE_DIR) / "assets/scenes/src/GameMini.base.json"));
+  Json* managers = nullptr;
+  for (Json& root : scene["objects"])
+    if (root.value("name", std::string()) == "Managers") managers = &root;
+  if (!managers) {
+    scene["objects"].push_back({{"name", "Managers"}, {"children", Json::array()}});
+    managers = &scene["objects"].back();
+  }
+  Json& kids = (*managers)["children"];
+  if (!kids.is_array()) kids = Json::array();
+  for (const Json& root : base["objects"])
+    if (root.value("name", std::string()) == "Managers" && root.contains("children"))
+      for (const Json& manager : root["children"])
+        for (const Json& comp : manager.value("components", Json::array()))
+          if (!SceneHas(scene, comp.value("type", std::string()))) kids.push_back(manager);
+  if (!SceneHas(scene, "GameManager"))
+    kids.push_back({{"name", "GameManager"}, {"components", Json::array({{{"type", "GameManager"}}})}});
+  std::ofstream(assets / "scenes/GameMini.json") << scene.dump();
+  return assets;
+}
+
+struct Played {
+  std::vector<std::string> printed;
+  std::vector<OrderedJson> lines;
+  OrderedJson finalState;
+  int status = -1;
+  bool finished = false;
+};
+
+// One whole headless run of the match scene, set up as the launcher sets up a headless run.
+Played PlayHere(int seed, uint64_t engineSeed, int matches) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("tagalong-headless-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Resources::SetRoot(MatchAssets(dir));
+  Layers::Reload();
+  Prefs::Open(dir / "prefs.json");
+  Prefs::DeleteAll();
+  GameSave::Destroy();
+  QorEvents::GlobalEvent::Dispose();
+  GameManager::hasInited = false;
+
+  Played out;
+  {
+    Engine engine;
+    Random::InitState(engineSeed);
+    PhysicsWorld::Install(engine);
+    NavSystem::Install(engine);
+    TweenManager::Install(engine);
+    AudioSystem::Install(engine, /*openDevice=*/false);
+    Visibility::Install(engine);
+
+    HeadlessMatchOptions options;
+    options.matches = matches;
+    options.seed = seed;
+    options.autostart = true;
+    options.engineSeed = engineSeed;
+    HeadlessMatchRunner runner(options, [&](const std::string& line) { out.printed.push_back(line); });
+    runner.BeforeFirstScene();
+    if (!SceneManager::LoadSceneImmediate("GameMini")) out.printed.push_back("no scene");
+    // Far more frames than the clock and the reload need; a stuck match fails through the runner.
+    for (int frame = 0; frame < 60 * 60 * 20 * matches && !runner.finished(); ++frame) {
+      engine.Tick(1.0f / 60.0f);
+      runner.AfterFrame();
+    }
+    out.finished = runner.finished();
+    out.status = runner.status();
+    out.lines = runner.lines();
+    if (runner.finalState()) out.finalState = *runner.finalState();
+  }
+  QorEvents::GlobalEvent::Dispose();
+  Resources::ClearCache();
+  Resources::SetRoot(TAGALONG_TEST_ASSETS);
+  fs::remove_all(dir);
+  return out;
+}
+
+// Each run in a process of its own, as two runs of the binary are: nothing the first run left in
+// process-wide state can make the second one look repeatable, or not.
+Played Play(int seed, uint64_t engineSeed, int matches = 1) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    Played p = PlayHere(seed, engineSeed, matches);
+    OrderedJson j = {{"printed", p.printed},
+                     {"lines", p.lines},
+                     {"finalState", p.finalState},
+                     {"status", p.status},
+                     {"finished", p.finished}};
+    const std::string text = j.dump();
+    for (size_t at = 0; at < text.size();) {
+      ssize_t n = ::write(fds[1], text.data() + at, text.size() - at);
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    ::close(fds[1]);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int wstatus = 0;
+  ::waitpid(child, &wstatus, 0);
+  Played out;
+  OrderedJson j = OrderedJson::parse(text, nullptr, false);
+  if (j.is_discarded()) return out;
+  out.printed = j["printed"].get<std::vector<std::string>>();
+  for (const auto& l : j["lines"]) out.lines.push_back(l);
+  out.finalState = j["finalState"];
+  out.status = j["status"];
+  out.finished = j["finished"];
+  return out;
+}
+
+TEST(HeadlessMatchTest, AWholeMatchFromAFixedSeedRunsToTheEndOfTheClock) {
+  Played run = Play(42, 7);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.printed.size(), 1u);
+  const OrderedJson line = OrderedJson::parse(run.printed[0]);
+  EXPECT_EQ(line.dump(), run.lines.at(0).dump());
+  EXPECT_EQ(line["match"], 1);
+  EXPECT_EQ(line["seed"], 42);
+  EXPECT_EQ(line["result"], "complete");
+  EXPECT_TRUE(line["killedBy"].is_null());
+  EXPECT_GE(line["simSeconds"].get<double>(), 121.0);
+  EXPECT_GT(line["pedestriansRegistered"].get<int>(), 200);
+  EXPECT_GT(line["carsCreated"].get<int>(), 0);
+
+  // A full city seats ten teams: the player's and nine enemies, each its own name, colour and skin.
+  const OrderedJson& teams = line["teams"];
+  ASSERT_EQ(teams.size(), 10u);
+  const OrderedJson& finalTeams = run.finalState["teams"];
+  ASSERT_EQ(finalTeams.size(), teams.size());
+  std::set<int> ids;
+  std::set<std::string> names, colours;
+  for (size_t i = 0; i < teams.size(); ++i) {
+    const OrderedJson& t = teams[i];
+    ids.insert(t["teamId"].get<int>());
+    EXPECT_EQ(finalTeams[i]["teamId"], t["teamId"]);
+    colours.insert(finalTeams[i]["teamColor"].dump());
+    if (t["teamId"] == 0) continue;  // the player's name and skin come from the save data
+    names.insert(t["name"].get<std::string>());
+    EXPECT_FALSE(t["name"].get<std::string>().empty());
+    EXPECT_GE(t["skin"].get<int>(), 1);
+  }
+  EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(names.size(), 9u);
+  EXPECT_EQ(colours.size(), 10u);
+
+  // The registry's order: bigger crowds first, then more kills, then the lower id.
+  for (size_t i = 1; i < teams.size(); ++i) {
+    auto key = [](const OrderedJson& t) {
+      return std::make_tuple(-t["childCount"].get<int>(), -t["killCount"].get<int>(), t["teamId"].get<int>());
+    };
+    EXPECT_LE(key(teams[i - 1]), key(teams[i])) << "rows " << i - 1 << " and " << i;
+  }
+}
+
+TEST(HeadlessMatchTest, TheSameSeedsGiveTheSameMatchAndAnotherSeedAnother) {
+  Played first = Play(42, 7);
+  Played second = Play(42, 7);
+  ASSERT_EQ(first.lines.size(), 1u);
+  ASSERT_EQ(second.lines.size(), 1u);
+  EXPECT_EQ(HeadlessMatchRunner::Reproducible(first.lines[0]).dump(),
+            HeadlessMatchRunner::Reproducible(second.lines[0]).dump());
+  const OrderedJson& a = first.finalState["agents"];
+  const OrderedJson& b = second.finalState["agents"];
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i].dump(), b[i].dump()) << "agent " << i << " of " << a.size();
+
+  Played other = Play(1234, 7);
+  ASSERT_EQ(other.lines.size(), 1u);
+  EXPECT_NE(HeadlessMatchRunner::Reproducible(first.lines[0])["teams"].dump(),
+            HeadlessMatchRunner::Reproducible(other.lines[0])["teams"].dump());
+}
+
+TEST(HeadlessMatchTest, MatchesFollowEachOtherThroughTheSceneReload) {
+  Played run = Play(42, 7, 2);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 2u);
+  EXPECT_EQ(run.lines[1]["match"], 2);
+  EXPECT_EQ(run.lines[1]["seed"], 42);
+  EXPECT_GE(run.lines[1]["simSeconds"].get<double>(), 121.0);
+  EXPECT_EQ(run.lines[1]["teams"].size(), 10u);
+}
+
+}  // namespace

@@ -181,10 +181,7 @@ std::vector<GameObject*> SceneLoader::LoadScene(const Json& file, const std::str
   for (const Json& node : *objects)
     if (GameObject* go = BuildNode(node, b, nullptr, "")) roots.push_back(go);
   ResolveRefs(b);
-  for (GameObject* go : roots) {
-    e->MoveToScene(go, sceneHandle);
-    e->AddRoot(go->transform());
-  }
+  for (GameObject* go : roots) e->MoveToScene(go, sceneHandle);  // also lists it as a root
   for (GameObject* go : roots) e->ActivateNew(go);
   return roots;
 }

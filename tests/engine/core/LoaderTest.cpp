@@ -78,6 +78,21 @@ TEST_F(LoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Test");
 }
 
+TEST_F(LoaderTest, ReloadingASceneReplacesItsObjectsOnce) {
+  Write("scenes/Twice.json", R"({"objects":[{"name":"A","children":[{"name":"B"}]},{"name":"C"}]})");
+  Engine e;
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Twice"));
+  EXPECT_EQ(e.Roots(e.activeSceneHandle()).size(), 2u);
+  Ref<GameObject> first = GameObject::Find("A");
+  for (int i = 0; i < 3; ++i) {
+    SceneManager::LoadScene("Twice");
+    e.Tick(0.02f);
+  }
+  EXPECT_FALSE(first);
+  EXPECT_EQ(e.Roots(e.activeSceneHandle()).size(), 2u);
+  EXPECT_EQ(e.objectCount(), 3u);
+}
+
 TEST_F(LoaderTest, BadContentIsLoggedAndTheRestStillLoads) {
   Write("scenes/Bad.json", R"({"objects":[
     {"name":"A","components":[{"type":"NoSuchType"},{"type":"Spawner","rate":"fast","bogus":1,"root":"#Nowhere"}]},

@@ -11,6 +11,7 @@
 #include "engine/core/Core.h"
 #include "engine/devtools/commands/BuiltinCommands.h"
 #include "engine/devtools/commands/CommandRegistry.h"
+#include "engine/devtools/windows/DevTools.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Visibility.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/HeadlessMatchRunner.h"
 
 namespace tagalong {
@@ -91,6 +93,11 @@ void InstallModules(Engine& engine) {
   AudioSystem::Install(engine);
   Visibility::Install(engine);
   if (App::glContext()) Renderer::Install(engine);
+  UiSystem::Install(engine);  // layout and pointer events run headless too; drawing needs GL
+  if (!App::isHeadless()) {
+    App app;  // the developer tools draw last, over the game and its UI
+    DevTools::Install(engine, app);
+  }
 }
 
 fs::path SaveFolder(const LaunchOptions& o) {

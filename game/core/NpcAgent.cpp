@@ -4,19 +4,27 @@
 #include <any>
 
 #include "engine/core/Core.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/AgentManager.h"
 #include "game/core/AgentModel.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerAgent.h"
 #include "game/core/SafeArea.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/utils/MyRandom.h"
+#include "game/world/EffectManager.h"
+#include "game/world/WeedRingManager.h"
 
 using namespace engine;
 using QorEvents::GlobalEvent;
 using QorEvents::GlobalEvents;
+using QorUtils::MyRandom;
 
 ENGINE_COMPONENT(NpcAgent);
 
@@ -25,6 +33,28 @@ constexpr float kPedestrianSensorRange = 2.0f;  // metres
 constexpr float kFollowerSensorRange = 2.5f;    // metres
 constexpr float kChangeHandsInvincible = 1.0f;  // seconds
 constexpr float kLostPause = 1.0f;              // seconds a lost follower stands still
+constexpr float kWalkSpeed = 5.0f;              // metres per second of a pedestrian
+constexpr float kEase = 5.0f;                   // velocity ease factor per second
+constexpr float kHeldUpTurn = 0.5f;             // seconds stuck before a pedestrian looks for a way out
+constexpr float kHeldUpLost = 1.0f;             // seconds stuck off screen before a follower is lost
+constexpr float kOutOfLeashLost = 1.0f;         // seconds beyond the leash before a follower is lost
+constexpr float kOutsideRingLife = 0.3f;        // seconds a pedestrian lasts outside the ring
+constexpr float kMovedSq = 0.00001f;            // squared metres a step must move to count as moving
+constexpr float kFreeLookAhead = 3.0f;          // metres a free direction must be clear
+constexpr int kBigCrowd = 50;                   // from this size followers simply chase the leader
+// Accumulated 0.02 s steps fall a hair short of 0.4 s; the check must not slip by a step.
+constexpr float kTimerSlack = 1e-4f;
+
+bool OnLayer(const GameObject* go, const char* name) { return go->layer == Layers::NameToLayer(name); }
+
+void PlayEffectAt(const char* name, const Vector3& position) {
+  EffectManager* fx = EffectManager::Instance();
+  ParticleSystem* ps = fx ? fx->GetParticles(name) : nullptr;
+  if (!ps) return;
+  ps->transform()->set_position(position);
+  ps->gameObject()->SetActive(true);
+  ps->Play();
+}
 }  // namespace
 
 void NpcAgent::Awake() {
@@ -32,7 +62,215 @@ void NpcAgent::Awake() {
   body = GetComponent<Rigidbody>();
 }
 
-void NpcAgent::FixedUpdate() { invincibleTime = std::max(0.0f, invincibleTime - Time::fixedDeltaTime); }
+void NpcAgent::FixedUpdate() {
+  const float dt = Time::fixedDeltaTime;
+  invincibleTime = std::max(0.0f, invincibleTime - dt);
+  if (killed_) return;
+  if (currentState == State::Following && !leader.get()) {
+    LeaveLostLeader();
+    return;
+  }
+  const LevelManager* level = LevelManager::Instance();
+  const AgentManager* registry = AgentManager::Instance();
+  const bool levelPaused = level && level->isPaused;
+  const bool paused = currentState == State::Following
+                          ? !(level && level->GameReady) || (registry && registry->PauseAllMove) || levelPaused
+                          : levelPaused;
+  Rigidbody* b = body.get();
+  if (paused && !isPauseOrStop && b) {
+    b->set_velocity(Vector3::zero);
+    b->Sleep();
+  }
+  isPauseOrStop = paused;
+  const bool waitsForPlayer = currentState == State::Following && _teamId == 0 && !(level && level->UserReady);
+  if (paused || isLockState || waitsForPlayer) {
+    if (b) b->set_velocity(Vector3::zero);
+    return;
+  }
+  if (currentState == State::Wondering) Wander(dt);
+  else if (!Follow(dt)) return;
+  if (!killed_) UpdateHeldUp(dt);
+}
+
+void NpcAgent::UpdateHeldUp(float dt) {
+  if (!body.get()) return;
+  const Vector3 position = transform()->position();
+  if (_lastPosition == Vector3::zero || (position - _lastPosition).sqrMagnitude() > kMovedSq) _heldUpTime = 0.0f;
+  else _heldUpTime += dt;
+  _lastPosition = position;
+}
+
+void NpcAgent::Wander(float dt) {
+  if (_heldUpTime >= kHeldUpTurn) {
+    _heldUpTime = 0.0f;
+    dir = GetFreeDirection() * kWalkSpeed;
+  }
+  Rigidbody* b = body.get();
+  const Vector3 velocity = b ? b->velocity() : _velocity;
+  if (velocity == Vector3::zero) {
+    if (isMoveFromRoad) {
+      dir = GetRandomDirection() * kWalkSpeed;
+    } else {
+      // The ground is a plane: a heading with height would only tilt the figure.
+      Vector3 d = Random::insideUnitSphere();
+      d.y = 0.0f;
+      dir = d * kWalkSpeed;
+    }
+  }
+  Vector3 next = Vector3::Lerp(velocity, dir, dt * kEase);
+  next.y = 0.0f;
+  if (b) b->set_velocity(next);
+  if (next.sqrMagnitude() > 1e-8f)
+    if (AgentModel* m = agentModel.get())
+      if (GameObject* clone = m->model.get()) clone->transform()->set_rotation(Quaternion::LookRotation(next));
+  _velocity = next;
+
+  if (!GameManager::WEED_OUT_MODE) return;
+  if (CheckInSafeArea()) createInDanagerAreaFlag = false;
+  if (createInDanagerAreaFlag || isInSafeArea) return;
+  inDanagerTime += dt;
+  if (inDanagerTime < kOutsideRingLife) return;
+  const WeedRingManager* ring = WeedRingManager::Instance();
+  const float ratio = ring ? ring->curGeneratePoliceRatio : 0.0f;
+  if (ratio > MyRandom::Range(0.0f, 1.0f))
+    if (AgentManager* registry = AgentManager::Instance()) registry->CreatePolice(transform()->position(), true);
+  inDanagerTime = 0.0f;
+  KillSelf();
+}
+
+float NpcAgent::LeashFor(int leaderAmount) {
+  return static_cast<float>(std::clamp(leaderAmount / 10 + 25, 40, 120));
+}
+
+bool NpcAgent::Follow(float dt) {
+  PlayerAgent* l = leader.get();
+  const int amount = l->amount;
+  const float k = amount >= kBigCrowd ? 1.0f : Mathf::Lerp(2.0f, 1.0f, static_cast<float>(amount) / kBigCrowd);
+  Vector3 toLeader = l->lastPosition - transform()->position();
+  toLeader.y = 0.0f;
+  const float distance = toLeader.magnitude();
+  dir = toLeader * k;
+  if (amount < kBigCrowd && distance >= 2.0f) dir = dir * Mathf::Lerp(2.0f, 0.3f, distance / 15.0f);
+  const float ease = dt * kEase * k;
+  if (Rigidbody* b = body.get()) {
+    b->set_velocity(Vector3::Lerp(b->velocity(), dir, ease));
+  } else {
+    _velocity = Vector3::Lerp(_velocity, dir, ease);
+    transform()->set_position(transform()->position() + _velocity * dt);
+  }
+  AgentModel* m = agentModel.get();
+  if (GameObject* clone = m ? m->model.get() : nullptr) {
+    Transform* t = clone->transform();
+    t->set_rotation(Quaternion::Slerp(t->rotation(), l->transform()->rotation(), dt * kEase));
+  }
+  const bool visible = m && m->IsVisible();
+
+  if (!visible && _heldUpTime >= kHeldUpLost) {
+    _heldUpTime = 0.0f;
+    ResetToNpc();
+    return false;
+  }
+  if (_outRangeLeaderTime >= kOutOfLeashLost) {
+    _outRangeLeaderTime = 0.0f;
+    ResetToNpc();
+    return false;
+  }
+  if (distance >= LeashFor(amount)) {
+    _outRangeLeaderTime += dt;
+  } else {
+    _outRangeLeaderTime = 0.0f;
+    if (invincibleTime <= 0.0f && (_teamId != 0 || visible)) {
+      _checkColliderTimer += dt;
+      if (_checkColliderTimer >= _checkColliderTimerMax - kTimerSlack) {
+        _checkColliderTimer = 0.0f;
+        CheckContacts();
+      }
+    }
+  }
+
+  if (GameManager::WEED_OUT_MODE) {
+    const bool safe = CheckInSafeArea();
+    if (_teamId != 0 && !safe && !visible && !l->isInSafeArea && l->damageDestroyChildCD <= 0.0f) {
+      KillSelf();
+      return false;
+    }
+  }
+  return true;
+}
+
+void NpcAgent::CheckContacts() {
+  PlayerAgent* l = leader.get();
+  const AgentManager* registry = AgentManager::Instance();
+  if (!l || !registry) return;
+  const AgentModel* m = agentModel.get();
+  const bool skipPedestrians = l->amount >= l->amountMax && !(m && m->IsVisible());
+  const auto mask = static_cast<uint32_t>(registry->GetTeamLayerMask(_teamId, skipPedestrians));
+  const int n = Physics::OverlapSphereNonAlloc(transform()->position(), sensorRange, _results.data(),
+                                               static_cast<int>(_results.size()), mask);
+  for (int i = 0; i < n; ++i) {
+    GameObject* hit = _results[i]->gameObject();
+    if (hit->CompareTag("Npc")) {
+      const NpcAgent* other = hit->GetComponent<NpcAgent>();
+      if (other && other->leader != l) {
+        l->AddNpc(hit, true, true);
+        break;
+      }
+    } else if (hit->CompareTag("Player")) {
+      const PlayerAgent* other = hit->GetComponent<PlayerAgent>();
+      if (other && other->amount < l->amount) {
+        l->KillPlayer(hit);
+        break;
+      }
+    }
+  }
+  _results.fill(nullptr);
+}
+
+Vector3 NpcAgent::GetRandomDirection() {
+  static const Vector3 kDirections[] = {Vector3::right, Vector3::left, Vector3::forward, Vector3::back};
+  return kDirections[MyRandom::Range(0, 4)];
+}
+
+Vector3 NpcAgent::Facing() const {
+  const AgentModel* m = agentModel.get();
+  const GameObject* clone = m ? m->model.get() : nullptr;
+  Vector3 f = clone ? clone->transform()->forward() : transform()->forward();
+  f.y = 0.0f;
+  return f.sqrMagnitude() > 1e-8f ? f.normalized() : Vector3::forward;
+}
+
+Vector3 NpcAgent::GetFreeDirection() {
+  // The world is the ground plane, so "1 m above" is the same line cast as on the ground.
+  const Vector3 forward = Facing();
+  const Vector3 from = transform()->position() + Vector3::up;
+  const uint32_t mask = LayerMask::GetMask({"Building", "Wall"});
+  std::array<Vector3, 8> candidates;
+  std::array<bool, 8> free{};
+  for (int i = 0; i < 8; ++i) {
+    candidates[i] = Quaternion::AngleAxis(45.0f * static_cast<float>(i), Vector3::up) * forward;
+    RaycastHit hit;
+    free[i] = !Physics::Linecast(from, from + candidates[i] * kFreeLookAhead, hit, mask);
+  }
+  for (int m = 0; m < 8; ++m)
+    if (free[(m + 7) % 8] && free[m] && free[(m + 1) % 8]) return candidates[m];
+  return forward;
+}
+
+void NpcAgent::TurnOnRoad() {
+  dir = Quaternion::AngleAxis(90.0f * static_cast<float>(MyRandom::Range(0, 3)), Vector3::up) * dir;
+}
+
+void NpcAgent::OnCollisionEnter(Collider* other) {
+  if (!other || currentState != State::Wondering || !isMoveFromRoad) return;
+  const GameObject* go = other->gameObject();
+  if (OnLayer(go, "Wall") || OnLayer(go, "Building") || OnLayer(go, "Npc")) TurnOnRoad();
+}
+
+void NpcAgent::OnTriggerEnter(Collider* other) {
+  if (!other || currentState != State::Wondering || !isMoveFromRoad) return;
+  const GameObject* go = other->gameObject();
+  if (OnLayer(go, "Area") && go->CompareTag("RoadPoint")) TurnOnRoad();
+}
 
 bool NpcAgent::isMoving() const { return body.get() != nullptr; }
 
@@ -64,7 +302,7 @@ void NpcAgent::Init(const GameObject* model, float range) {
 }
 
 void NpcAgent::AddPlayer(PlayerAgent* player, bool popNumber, bool effect) {
-  if (!player) return;
+  if (!player || killed_) return;
   AgentManager* registry = AgentManager::Instance();
   PlayerAgent* old = leader.get();
   if (currentState == State::Following && old) {
@@ -92,21 +330,36 @@ void NpcAgent::AddPlayer(PlayerAgent* player, bool popNumber, bool effect) {
   sensorRange = kFollowerSensorRange;
   transform()->SetParent(player->childRoot.get(), true);
   invincibleTime = kChangeHandsInvincible;
+  _outRangeLeaderTime = 0.0f;
+  _heldUpTime = 0.0f;
 }
 
 void NpcAgent::ResetToNpc() {
+  if (PlayerAgent* old = leader.get()) old->AddAmount(-1);
+  BecomePedestrian();
+}
+
+void NpcAgent::LeaveLostLeader() {
+  if (killed_) return;
+  leader = nullptr;
+  BecomePedestrian();
+}
+
+void NpcAgent::BecomePedestrian() {
   AgentManager* registry = AgentManager::Instance();
   inDanagerTime = 0.0f;
   if (!CheckInSafeArea()) createInDanagerAreaFlag = true;
   if (registry) registry->AddNpc(this);
   _teamId = -1;
   transform()->SetParent(registry ? registry->transform() : nullptr, true);
-  if (PlayerAgent* old = leader.get()) old->AddAmount(-1);
   dir = Vector3::zero;
   if (Rigidbody* b = body.get()) b->set_velocity(Vector3::zero);
   Init(registry ? registry->gameTemplateData.GetModelTemplate(0) : nullptr, kPedestrianSensorRange);
+  gameObject()->set_name("Npc");
   currentState = State::Wondering;
   invincibleTime = kChangeHandsInvincible;
+  _outRangeLeaderTime = 0.0f;
+  _heldUpTime = 0.0f;
   StartRoutine(LostPause());
 }
 
@@ -132,9 +385,7 @@ void NpcAgent::KillSelf() {
   } else if (AgentManager* registry = AgentManager::Instance()) {
     registry->RemoveNpc(this);
   }
-  if (visible)
-    if (AgentManager* registry = AgentManager::Instance())
-      registry->PlayPooledEffect("MagicBlastRed", transform()->position(), 1.0f);
+  if (visible) PlayEffectAt(EffectManager::Names::MagicBlastRed, transform()->position());
   _teamId = -1;
   // Out of the crowd at once, so the leader's child count keeps matching its size.
   transform()->SetParent(nullptr);

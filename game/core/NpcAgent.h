@@ -44,8 +44,12 @@ class NpcAgent : public engine::Behaviour, public IAgent {
   float _heldUpTime = 0.0f;
 
   void Awake() override;
-  /// Runs the change-of-hands protection down, paused or not.
+  /// Walks or follows; runs the change-of-hands protection down even while paused.
   void FixedUpdate() override;
+  /// Road pedestrians turn when they bump into walls, buildings or other people.
+  void OnCollisionEnter(engine::Collider* other) override;
+  /// Road pedestrians may turn at a crossing.
+  void OnTriggerEnter(engine::Collider* other) override;
 
   // IAgent
   bool isMoving() const override;
@@ -67,6 +71,19 @@ class NpcAgent : public engine::Behaviour, public IAgent {
   void KillSelf();
   /// Asks the safe ring about the person's position and keeps the answer.
   bool CheckInSafeArea();
+  /// A wandering direction along the street grid: +x, -x, +z or -z.
+  engine::Vector3 GetRandomDirection();
+  /// The first heading, turning clockwise from the current one in 45 degree steps, that is clear
+  /// of buildings and walls together with both of its neighbours; the current heading if none.
+  engine::Vector3 GetFreeDirection();
+  /// Walks on as a pedestrian when the leader it followed is gone (nobody's size changes).
+  void LeaveLostLeader();
+  /// The contact check of a follower: recruits, takes or eats at most one thing it touches.
+  void CheckContacts();
+  /// Leash length for a leader's team size, metres.
+  static float LeashFor(int leaderAmount);
+  /// The facing of the person: its model's, or its own without a model.
+  engine::Vector3 Facing() const;
 
   template <class V>
   void Visit(V& v) {
@@ -77,6 +94,12 @@ class NpcAgent : public engine::Behaviour, public IAgent {
 
  private:
   engine::Routine LostPause();
+  void Wander(float dt);
+  /// False when the person stopped following this step (lost, or killed).
+  bool Follow(float dt);
+  void UpdateHeldUp(float dt);
+  void BecomePedestrian();
+  void TurnOnRoad();
   int _teamId = -1;
   bool killed_ = false;
 };

@@ -7,6 +7,10 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/AgentManager.h"
 #include "game/core/AgentModel.h"
 #include "game/core/ConfigManager.h"
@@ -14,9 +18,14 @@
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/SafeArea.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/CameraManager.h"
+#include "game/world/EffectManager.h"
+#include "game/world/IDamageable.h"
 
 using namespace engine;
 using QorEvents::GlobalEvent;
@@ -27,6 +36,26 @@ ENGINE_COMPONENT(PlayerAgent);
 
 namespace {
 constexpr int kEatReward = 10;  // followers a leader gets for eating another
+constexpr float kTurnToHeading = 20.0f;  // slerp factor per second of a human leader's facing
+constexpr float kAimedAtDot = -0.8f;     // velocity within ~36.9 degrees of straight at the object
+
+IDamageable* DamageableOf(GameObject* go) {
+  for (; go; go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr)
+    for (auto& c : go->components())
+      if (auto* d = dynamic_cast<IDamageable*>(c.get())) return d;
+  return nullptr;
+}
+
+void PlayEffectAt(const char* name, const Vector3& position, float scale) {
+  EffectManager* fx = EffectManager::Instance();
+  ParticleSystem* ps = fx ? fx->GetParticles(name) : nullptr;
+  if (!ps) return;
+  Transform* t = ps->transform();
+  t->set_position(position);
+  t->set_localScale(Vector3::one * scale);
+  ps->gameObject()->SetActive(true);
+  ps->Play();
+}
 
 // A random follower under `root` (drawn from the game's random source), or null.
 NpcAgent* RandomFollower(Transform* root) {
@@ -48,6 +77,7 @@ void PlayerAgent::Awake() {
   childRoot = GameObject::Create("ChildGroup", parent)->transform();
   navMeshObstacle = GetComponent<NavMeshObstacle>();
   killCount = 0;
+  damageMask_ = LayerMask::GetMask({"Building", "Car"});
 }
 
 void PlayerAgent::Start() {
@@ -58,10 +88,159 @@ void PlayerAgent::Start() {
     clone->transform()->set_position(transform()->position());
     _pushCollider = clone;
   }
+  if (!isAi)
+    if (CameraManager* camera = CameraManager::Instance()) camera->SetTarget(transform());
+}
+
+void PlayerAgent::Update() {
+  const LevelManager* level = LevelManager::Instance();
+  const AgentManager* registry = AgentManager::Instance();
+  const bool pauseAll = registry && registry->PauseAllMove;
+  const bool stop = !(level && level->GameReady) || pauseAll || isLockState || !IsUserReady();
+  if (stop != isPauseOrStop) {
+    isPauseOrStop = stop;
+    if (NavMeshAgent* nav = agent.get(); nav && nav->isActiveAndEnabled()) nav->isStopped = stop;
+  }
+  IPlayerInput* input = playerInput();
+  if (pauseAll) {
+    // Frozen, but facing where the finger points, so the first frame of play starts that way.
+    moveDir = input ? input->Velocity() : Vector3::zero;
+    if (moveDir != Vector3::zero) transform()->set_rotation(Quaternion::LookRotation(moveDir));
+    return;
+  }
+  if (isPauseOrStop && !isAllowMoveOnLocked) return;
+  Move(input);
+  if (isPauseOrStop) return;
+  lastPosition = transform()->position();
+  SenseContacts();
+  if (GameManager::WEED_OUT_MODE) CheckInSafeArea();
+}
+
+void PlayerAgent::Move(IPlayerInput* input) {
+  const float dt = Time::deltaTime;
+  if (isAi) {
+    NavMeshAgent* nav = agent.get();
+    if (!nav || !input || !nav->isActiveAndEnabled()) return;
+    nav->speed = speed;
+    nav->SetDestination(input->TargetPos());
+    return;
+  }
+  Vector3 wanted = input ? input->Velocity() : Vector3::zero;
+  wanted.y = 0.0f;
+  moveDir = Vector3::Slerp(moveDir, wanted.normalized(), dt * ConfigManager::PlayerTurnSpeed);
+  if (CharacterController* body = controller.get()) body->Move(moveDir * speed * dt);
+  if (moveDir.sqrMagnitude() > 1e-10f)
+    transform()->set_rotation(
+        Quaternion::Slerp(transform()->rotation(), Quaternion::LookRotation(moveDir), dt * kTurnToHeading));
+}
+
+bool PlayerAgent::SenseContacts() {
+  const AgentManager* registry = AgentManager::Instance();
+  if (!registry) return false;
+  const auto mask = static_cast<uint32_t>(registry->GetTeamLayerMask(_teamId, false));
+  const int n = Physics::OverlapSphereNonAlloc(transform()->position(), sensorRange, _results.data(),
+                                               static_cast<int>(_results.size()), mask);
+  bool taken = false;
+  for (int i = 0; i < n && !taken; ++i) {
+    GameObject* hit = _results[i]->gameObject();
+    if (hit->CompareTag("Npc")) {
+      const NpcAgent* npc = hit->GetComponent<NpcAgent>();
+      if (npc && npc->leader != this) {
+        AddNpc(hit, true, true);
+        taken = true;
+      }
+    } else if (hit->CompareTag("Player")) {
+      const PlayerAgent* other = hit->GetComponent<PlayerAgent>();
+      if (other && other->amount < amount) {
+        KillPlayer(hit);
+        taken = true;
+      }
+    }
+  }
+  _results.fill(nullptr);
+  return taken;
+}
+
+IDamageable* PlayerAgent::FindDamageable() {
+  const int n = Physics::OverlapSphereNonAlloc(transform()->position(), sensorRange, _buildings.data(),
+                                               static_cast<int>(_buildings.size()), damageMask_);
+  IDamageable* found = n > 0 ? DamageableOf(_buildings[0]->gameObject()) : nullptr;
+  _buildings.fill(nullptr);
+  return found;
+}
+
+int PlayerAgent::DamagePicksFor(int followers) {
+  return static_cast<int>(Mathf::Round(static_cast<float>(followers) / 100.0f)) + 1;
+}
+
+void PlayerAgent::FixedUpdate() {
+  const LevelManager* level = LevelManager::Instance();
+  const AgentManager* registry = AgentManager::Instance();
+  if (!(level && level->GameReady) || (registry && registry->PauseAllMove) || !IsUserReady()) return;
+  IDamageable* target = allowCheckBuilding ? FindDamageable() : nullptr;
+  if (GameObject* push = _pushCollider.get()) {
+    if (auto* body = push->GetComponent<Rigidbody>()) body->MovePosition(transform()->position());
+    else push->transform()->set_position(transform()->position());
+  }
+  if (target) DamageTarget(target);
+}
+
+void PlayerAgent::DamageTarget(IDamageable* target) {
+  const float d = ConfigManager::GetAbilityValue(GameSave::Data().levelBuildingDamage) * Time::fixedDeltaTime * 60.0f;
+  Transform* targetNode = target->GetTransform();
+  GameObject* targetObject = targetNode ? targetNode->gameObject() : nullptr;
+  if (_teamId == 0 && targetNode && !isLockState) {
+    IPlayerInput* input = playerInput();
+    const Vector3 velocity = input ? input->Velocity() : Vector3::zero;
+    Vector3 fromObject = transform()->position() - targetNode->position();
+    fromObject.y = 0.0f;
+    if (velocity != Vector3::zero && Vector3::Dot(velocity.normalized(), fromObject.normalized()) <= kAimedAtDot) {
+      if (ConfigManager::UseShootEffect) {
+        if (target->IsMovable()) {
+          // A car drives on: the leader keeps running while it throws.
+          isAllowMoveOnLocked = true;
+          Ref<PlayerAgent> self(this);
+          Shoot(targetObject, [self] {
+            if (PlayerAgent* me = self.get()) me->isAllowMoveOnLocked = false;
+          }, true, false);
+        } else {
+          Shoot(targetObject, {}, true, true);
+        }
+      }
+      target->Damage(this, d);
+    }
+  }
+  if (amount <= 1) return;
+  Transform* root = childRoot.get();
+  const int followers = root ? root->childCount() : 0;
+  if (followers == 0) return;
+  const int picks = DamagePicksFor(followers);
+  for (int i = 0; i < picks; ++i) {
+    Transform* picked = root->GetChild(MyRandom::Range(0, followers));
+    NpcAgent* npc = picked->gameObject()->GetComponent<NpcAgent>();
+    if (!npc || npc->isLockState || npc->invincibleTime > 0.0f) continue;
+    if (ConfigManager::UseShootEffect) npc->Shoot(targetObject, {}, true, true);
+    target->Damage(npc, d);
+  }
 }
 
 void PlayerAgent::OnDestroy() {
   if (GameObject* clone = _pushCollider.get()) Object::Destroy(clone);
+  // A leader normally goes with no follower left; any that are (a crowd dropped by the unlock
+  // screen, a reload) must not trail a leader that no longer exists. On a scene unload the
+  // registry goes too and there is nobody to hand them to.
+  Transform* root = childRoot.get();
+  if (!root) return;
+  const AgentManager* registry = AgentManager::Instance();
+  if (registry && !registry->gameObject()->isDestroying() && !root->gameObject()->isDestroying()) {
+    std::vector<Ref<NpcAgent>> followers;
+    for (Transform* c : root->children())
+      if (auto* npc = c->gameObject()->GetComponent<NpcAgent>(); npc && !c->gameObject()->isDestroying())
+        followers.emplace_back(npc);
+    for (auto& ref : followers)
+      if (NpcAgent* npc = ref.get()) npc->LeaveLostLeader();
+  }
+  Object::Destroy(root->gameObject());
 }
 
 void PlayerAgent::Shoot(GameObject* target, std::function<void()> shootComplete, bool lockState, bool playAnimation) {
@@ -181,13 +360,11 @@ bool PlayerAgent::RemoveChild(int count, bool playEffect) {
   std::vector<Ref<GameObject>> followers;
   int n = std::min(count, root->childCount());
   for (int i = 0; i < n; ++i) followers.emplace_back(root->GetChild(i)->gameObject());
-  AgentManager* registry = AgentManager::Instance();
   for (auto& ref : followers) {
     GameObject* f = ref.get();
     if (!f) continue;
     AddAmount(-1);
-    if (playEffect && registry)
-      registry->PlayPooledEffect("CollectLight", f->transform()->position() + Vector3::up, 1.0f);
+    if (playEffect) PlayEffectAt("CollectLight", f->transform()->position() + Vector3::up, 1.0f);
     // Out of the crowd at once, so the child count keeps matching `amount` until it is gone.
     f->transform()->SetParent(nullptr);
     Object::Destroy(f);
@@ -197,8 +374,7 @@ bool PlayerAgent::RemoveChild(int count, bool playEffect) {
 
 void PlayerAgent::DestroySelf() {
   if (teamData) teamData->childCount = 0;
-  if (AgentManager* registry = AgentManager::Instance())
-    registry->PlayPooledEffect("CollectLight", transform()->position() + Vector3::up, 1.0f);
+  PlayEffectAt("CollectLight", transform()->position() + Vector3::up, 1.0f);
   gameObject()->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class NavMeshAgent;
 class NavMeshObstacle;
 }  // namespace engine
 class AgentModel;
+class IDamageable;
 class IPlayerInput;
 
 /// The leader of one team: owns the crowd size, recruits pedestrians, takes followers from smaller
@@ -52,6 +54,10 @@ class PlayerAgent : public engine::Behaviour, public IAgent {
 
   void Awake() override;
   void Start() override;
+  /// Moves under the input, then senses what the leader touches.
+  void Update() override;
+  /// Damages the building or car in front of the crowd and carries the pushing collider along.
+  void FixedUpdate() override;
   void OnDestroy() override;
 
   // IAgent
@@ -90,6 +96,14 @@ class PlayerAgent : public engine::Behaviour, public IAgent {
 
   /// Navigation obstacle radius for a team size, metres.
   static float ObstacleRadiusFor(int amount);
+  /// Followers that join in on a building or car each physics step, for `followers` followers.
+  static int DamagePicksFor(int followers);
+  /// The contact sensor: takes or eats at most one thing; true when something was taken.
+  bool SenseContacts();
+  /// The building or car in reach, or null.
+  IDamageable* FindDamageable();
+  /// The pushing collider's clone, once the leader has started.
+  engine::GameObject* pushColliderClone() const { return _pushCollider.get(); }
 
   template <class V>
   void Visit(V& v) {
@@ -102,7 +116,10 @@ class PlayerAgent : public engine::Behaviour, public IAgent {
   }
 
  private:
+  void Move(IPlayerInput* input);
+  void DamageTarget(IDamageable* target);
   int _teamId = -1;
+  uint32_t damageMask_ = 0;  // layers "Building" and "Car"
   engine::Ref<engine::Component> playerInput_;
   engine::Ref<engine::GameObject> _pushCollider;  // the clone that follows the leader
 };

@@ -231,6 +231,13 @@ TEST(LevelManagerCrowd, ABatchSpawnsOneAtTheCapAndNoneAboveIt) {
   MatchWorld world(MatchWorld::Grid(4));
   world.engine.Tick(0.02f);
   GlobalEvent::Dispatcher(GlobalEvents::GameReady);
+  // The crowds are held still, so that only the generator changes the walking list.
+  for (auto& ref : world.registry->leaderList)
+    if (PlayerAgent* leader = ref.get()) {
+      leader->isLockState = true;
+      for (Transform* child : leader->childRoot->children())
+        if (auto* follower = child->gameObject()->GetComponent<NpcAgent>()) follower->isLockState = true;
+    }
   LevelManager& level = *world.level;
   auto walking = [&] { return static_cast<int>(world.registry->walkNpcList.size()); };
 

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "game/core/AutoPlayer.h"
+#include "game/core/UserInput.h"
+#include "game/world/WeedRingManager.h"
+#include "tests/game/core/ControlWorld.h"
+
+using namespace engine;
+using controltest::ControlWorld;
+
+namespace {
+
+TEST(AutoPlayerDragTest, DragsTurnBackIntoTheWantedHeadingThroughTheInput) {
+  for (const Vector3& move : {Vector3(1, 0, 0), Vector3(0, -1, 0)}) {
+    for (float heading = -180.0f; heading < 180.0f; heading += 22.5f) {
+      SCOPED_TRACE(testing::Message() << "move " << move.y << " heading " << heading);
+      const Vector3 want = UserInput::HeadingOf(heading);
+      const Vector2 drag = AutoPlayer::DragFor(want, move, 60.0f);
+      EXPECT_NEAR(std::sqrt(drag.sqrMagnitude()), 60.0f, 1e-3f);
+      const Vector3 got = UserInput::HeadingOf(UserInput::DragAngle(drag, move));
+      EXPECT_GT(Vector3::Dot(got, want), 0.9999f);
+    }
+  }
+}
+
+class AutoPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    me = world.Leader<UserInput>(0, 5, Vector3::zero);
+    world.registry->playerLeader = me;
+    input = me->GetComponent<UserInput>();
+    bot = GameObject::Create("Bot")->AddComponent<AutoPlayer>();
+    world.level->GameReady = true;
+  }
+  ControlWorld world;
+  PlayerAgent* me = nullptr;
+  UserInput* input = nullptr;
+  AutoPlayer* bot = nullptr;
+};
+
+TEST_F(AutoPlayerTest, PressesDragsTowardsPreyAndReleasesThroughThePointer) {
+  NpcAgent* prey = world.Pedestrian({-20, 0, 20});
+  int downs = 0, ups = 0, heldFrames = 0;
+  for (int f = 0; f < 200; ++f) {
+    world.Frame();
+    downs += Input::GetMouseButtonDown(0);
+    ups += Input::GetMouseButtonUp(0);
+    heldFrames += Input::GetMouseButton(0);
+  }
+  EXPECT_GE(downs, 2);  // 6 s of strokes of 2 s each
+  EXPECT_GE(ups, 2);
+  EXPECT_GT(heldFrames, 150);
+  EXPECT_TRUE(world.level->UserReady);
+  const Vector3 want = (prey->transform()->position() - me->transform()->position()).normalized();
+  EXPECT_GT(Vector3::Dot(input->Velocity(), want), 0.99f);
+}
+
+TEST_F(AutoPlayerTest, RunsFromABiggerCrowdRatherThanHuntPastIt) {
+  world.Pedestrian({20, 0, 0});
+  world.Leader<void>(3, 40, {10, 0, 0});
+  world.Run(1.0f);
+  EXPECT_LT(input->Velocity().x, -0.5f);
+}
+
+TEST_F(AutoPlayerTest, HeadsIntoTheSafeCircleWhenOutsideTheRing) {
+  GameManager::WEED_OUT_MODE = true;
+  auto* ring = GameObject::Create("Ring")->AddComponent<WeedRingManager>();
+  ring->timeConfigIndex = 1;
+  ring->dangerState = DangerState::Danger;
+  ring->curDamagePoint = {0, 0, -200};
+  ring->curDamageDiameter = 100.0f;
+  ring->curSafePoint = {0, 0, -210};
+  world.Pedestrian({0, 0, 15});  // tempting, but out of the ring
+  world.Run(1.0f);
+  EXPECT_LT(input->Velocity().z, -0.99f);
+}
+
+TEST_F(AutoPlayerTest, LetsGoWhenTheMatchStops) {
+  world.Pedestrian({20, 0, 0});
+  world.Run(0.5f);
+  ASSERT_TRUE(Input::GetMouseButton(0));
+  world.level->GameReady = false;
+  world.Frame();
+  world.Frame();
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+}  // namespace

@@ -81,7 +81,10 @@ Json Coast(const std::vector<GroundBox>& boxes, const std::string& root, const s
 }
 
 Json Ring(const CityConfig& c) {
-  Json kids = {Node("SafeArea", Vector3::zero), Node("DamageArea", Vector3::zero)};
+  Json safe = Node("SafeArea", Vector3::zero), damage = Node("DamageArea", Vector3::zero);
+  if (Registered("SafeAreaRing")) safe["components"] = {{{"type", "SafeAreaRing"}}};
+  if (Registered("DamageAreaWall")) damage["components"] = {{{"type", "DamageAreaWall"}}};
+  Json kids = {safe, damage};
   Json ring = Root("WeedRing", kids);
   if (Registered("WeedRingManager")) {
     ring["components"] = {{{"type", "WeedRingManager"},

@@ -242,6 +242,7 @@ TEST(AgentManagerCrowd, AFollowerKilledTwiceInOneFrameCostsItsLeaderOneMember) {
 }
 
 TEST(AgentManagerCrowd, AnEatenLeaderGivesItsEaterAKillAndTenFollowers) {
+  LevelManager::LockRandomSeed(7);  // a 3x3 grid leaves too few enemy starts for some seeds
   MatchWorld world(MatchWorld::Grid(3));
   world.engine.Tick(0.02f);
   GlobalEvent::Dispatcher(GlobalEvents::GameReady);

@@ -42,7 +42,7 @@ constexpr float kOutsideRingLife = 0.3f;        // seconds a pedestrian lasts ou
 constexpr float kMovedSq = 0.00001f;            // squared metres a step must move to count as moving
 constexpr float kFreeLookAhead = 3.0f;          // metres a free direction must be clear
 constexpr int kBigCrowd = 50;                   // from this size followers simply chase the leader
-// Accumulated 0.02 s steps fall a hair short of 0.4 s; the check must not slip by a step.
+// Accumulated 0.02 s steps fall a hair short of 0.4 s or 1 s; a timer must not slip by a step.
 constexpr float kTimerSlack = 1e-4f;
 
 bool OnLayer(const GameObject* go, const char* name) { return go->layer == Layers::NameToLayer(name); }
@@ -101,7 +101,7 @@ void NpcAgent::UpdateHeldUp(float dt) {
 }
 
 void NpcAgent::Wander(float dt) {
-  if (_heldUpTime >= kHeldUpTurn) {
+  if (_heldUpTime >= kHeldUpTurn - kTimerSlack) {
     _heldUpTime = 0.0f;
     dir = GetFreeDirection() * kWalkSpeed;
   }
@@ -165,12 +165,12 @@ bool NpcAgent::Follow(float dt) {
   }
   const bool visible = m && m->IsVisible();
 
-  if (!visible && _heldUpTime >= kHeldUpLost) {
+  if (!visible && _heldUpTime >= kHeldUpLost - kTimerSlack) {
     _heldUpTime = 0.0f;
     ResetToNpc();
     return false;
   }
-  if (_outRangeLeaderTime >= kOutOfLeashLost) {
+  if (_outRangeLeaderTime >= kOutOfLeashLost - kTimerSlack) {
     _outRangeLeaderTime = 0.0f;
     ResetToNpc();
     return false;

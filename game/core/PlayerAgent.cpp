@@ -290,6 +290,8 @@ void PlayerAgent::Init(int teamId, const GameObject* model, const std::string& n
   if (Transform* root = childRoot.get()) root->gameObject()->set_name("ChildGroup" + std::to_string(teamId) + " " + name);
   GlobalEvent::Dispatcher(GlobalEvents::OnLeaderJoin, this);
   if (AgentManager* registry = AgentManager::Instance()) registry->AddLeader(this);
+  // The record is bound only now; until the first change it would rank the team as out.
+  if (teamData) teamData->childCount = amount;
   isDeath = false;
 }
 

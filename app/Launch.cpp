@@ -21,6 +21,7 @@
 #include "engine/render/Visibility.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/AutoPlayer.h"
 #include "game/flow/HeadlessMatchRunner.h"
 
 namespace tagalong {
@@ -60,6 +61,8 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--matches", o.matches, "Play N matches, each ending in a reset, then exit")
       ->check(CLI::PositiveNumber);
   cli.add_flag("--autostart", o.autostart, "Start the match as soon as the home screen shows");
+  cli.add_flag("--autoplay,!--no-autoplay", o.autoplay,
+               "Let the automatic player steer the leader (default: on headless, off in a window)");
   cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
   cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
       ->check(CLI::IsMember(LanguageCodes()));
@@ -154,6 +157,7 @@ int Run(const LaunchOptions& o) {
       }
     }
 
+    if (o.autoplay.value_or(fixedStep)) AutoPlayer::Spawn();  // survives the reloads between matches
     std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep);
     if (runner) runner->BeforeFirstScene();
     if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");

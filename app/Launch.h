@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::optional<int> seed;  // locks the match seed of every match
   int matches = 0;          // play this many matches, each ending in ResetGame, then exit; 0 = no limit
   bool autostart = false;   // press start once the home screen would show
+  std::optional<bool> autoplay;  // the automatic player steers; unset = on headless, off in a window
   std::string dumpState;    // write teams, agents, ring and save data as JSON here at the end
   std::string lang;         // language code stored for the localisation
 };

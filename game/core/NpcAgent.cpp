@@ -41,6 +41,8 @@ constexpr float kOutOfLeashLost = 1.0f;         // seconds beyond the leash befo
 constexpr float kOutsideRingLife = 0.3f;        // seconds a pedestrian lasts outside the ring
 constexpr float kMovedSq = 0.00001f;            // squared metres a step must move to count as moving
 constexpr float kFreeLookAhead = 3.0f;          // metres a free direction must be clear
+constexpr float kSameHeading = 0.99985f;        // cosine of about 1 degree
+constexpr float kSameRotation = 0.999999f;      // squared quaternion dot of about 0.1 degree
 constexpr int kBigCrowd = 50;                   // from this size followers simply chase the leader
 // Accumulated 0.02 s steps fall a hair short of 0.4 s or 1 s; a timer must not slip by a step.
 constexpr float kTimerSlack = 1e-4f;
@@ -122,7 +124,12 @@ void NpcAgent::Wander(float dt) {
   if (b) b->set_velocity(next);
   if (next.sqrMagnitude() > 1e-8f)
     if (AgentModel* m = agentModel.get())
-      if (GameObject* clone = m->model.get()) clone->transform()->set_rotation(Quaternion::LookRotation(next));
+      if (GameObject* clone = m->model.get()) {
+        // Turning the model dirties its whole node tree; a walker keeps its heading most steps.
+        Transform* t = clone->transform();
+        const Vector3 facing = transform()->rotation() * t->localRotation() * Vector3::forward;
+        if (Vector3::Dot(facing, next.normalized()) < kSameHeading) t->set_rotation(Quaternion::LookRotation(next));
+      }
   _velocity = next;
 
   if (!GameManager::WEED_OUT_MODE) return;
@@ -161,7 +168,10 @@ bool NpcAgent::Follow(float dt) {
   AgentModel* m = agentModel.get();
   if (GameObject* clone = m ? m->model.get() : nullptr) {
     Transform* t = clone->transform();
-    t->set_rotation(Quaternion::Slerp(t->rotation(), l->transform()->rotation(), dt * kEase));
+    const Quaternion current = transform()->rotation() * t->localRotation();
+    const Quaternion wanted = l->transform()->rotation();
+    const float dot = Quaternion::Dot(current, wanted);
+    if (dot * dot < kSameRotation) t->set_rotation(Quaternion::Slerp(current, wanted, dt * kEase));
   }
   const bool visible = m && m->IsVisible();
 

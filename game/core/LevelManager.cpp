@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Core.h"
+#include "game/core/AIInput.h"
 #include "game/core/AgentManager.h"
 #include "game/core/AgentModel.h"
 #include "game/core/ConfigManager.h"
@@ -227,6 +228,8 @@ void LevelManager::CreateEnemyTeams() {
       // The biggest threats may grow without bound; the later, weaker teams stop recruiting
       // off screen once they are a fair size.
       leader->amountMax = i <= 2 ? 9999 : i <= 5 ? 200 : 50;
+      if (AIInput* ai = leader->GetComponent<AIInput>())
+        ai->SetAILevel(i <= 2 ? AIInput::Difficult::HARD : i <= 5 ? AIInput::Difficult::NORMAL : AIInput::Difficult::EASY);
     }
   }
 

@@ -52,7 +52,7 @@ Vector3 WorldSize(const BoxCollider& box) { return Vector3::Scale(box.size(), bo
 
 }  // namespace
 
-void CityVisuals::Awake() {
+void CityVisuals::Start() {
   if (fogStartMetres > 0.0f && fogEndMetres > fogStartMetres) {
     engine::RenderSettings::fogStartDistance = fogStartMetres;
     engine::RenderSettings::fogEndDistance = fogEndMetres;

@@ -13,7 +13,8 @@ namespace engine {
 class Transform;
 }
 
-/// The city's visuals, built in Awake from the objects "Buildings", "CrossPoints" and "Walls".
+/// The city's visuals, built in Start (once every object of the scene is awake) from the objects
+/// "Buildings", "CrossPoints" and "Walls".
 class CityVisuals : public engine::Behaviour {
  public:
   bool decorate = true;           // trees, bushes, benches and lamps
@@ -24,7 +25,7 @@ class CityVisuals : public engine::Behaviour {
   float islandApothemMetres = 0.0f;  // island centre to the middle of a coast side; 0: from the walls
   bool scatterTrees = true;         // trees on open grass as well as along the streets
 
-  void Awake() override;
+  void Start() override;
 
   /// The crossings under `crossRoot` and the roads between them: the neighbours its RoadPoints
   /// recorded when there are any, else the same search along the axes the road graph makes.

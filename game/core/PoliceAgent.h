@@ -37,6 +37,8 @@ class PoliceAgent : public engine::Behaviour, public IAgent {
   float inSafeTime = 0.0f;           // seconds spent inside the next safe circle
 
   void Awake() override;
+  /// Guards or patrols, turns out of the ring, catches, and leaves the next safe circle.
+  void Update() override;
 
   // IAgent
   bool isMoving() const override;
@@ -51,6 +53,11 @@ class PoliceAgent : public engine::Behaviour, public IAgent {
   void Init(const engine::GameObject* model, float sensorRange);
   /// Leaves the registry's police list and is destroyed.
   void DestorySelf();
+  /// Picks the next navigation destination: outward inside the ring, else along the roads or
+  /// around the post.
+  void UpdateTarget();
+  /// Catches at most one follower or lone leader in reach; true when something was caught.
+  bool CheckCatch();
 
   template <class V>
   void Visit(V& v) {
@@ -61,5 +68,9 @@ class PoliceAgent : public engine::Behaviour, public IAgent {
   }
 
  private:
+  /// The navigation agent when it can take orders (enabled and on the mesh), else null.
+  engine::NavMeshAgent* ActiveAgent() const;
+  void ShowDangerRing();
   int _teamId = -1;
+  bool offMeshLogged_ = false;
 };

@@ -59,6 +59,7 @@ Json Buildings(const CityLayout& city) {
     Json n = Node(b.name, b.position);
     n["layer"] = "Building";
     n["components"] = {Box(b.sizeMetres, Vector3(0, b.sizeMetres.y * 0.5f, 0), false)};
+    if (Registered("Building")) n["components"].push_back({{"type", "Building"}});
     kids.push_back(n);
   }
   Json root = Root("Buildings", kids);
@@ -68,13 +69,14 @@ Json Buildings(const CityLayout& city) {
 }
 
 Json Coast(const std::vector<GroundBox>& boxes, const std::string& root, const std::string& child,
-           const char* layer, bool trigger) {
+           const char* layer, bool trigger, const char* component = nullptr) {
   Json kids = Json::array();
   for (size_t i = 0; i < boxes.size(); ++i) {
     const GroundBox& b = boxes[i];
     Json n = Node(child.empty() ? root + "_" + std::to_string(i) : child, b.position, b.yawDegrees);
     n["layer"] = layer;
     n["components"] = {Box(b.sizeMetres, Vector3(0, b.sizeMetres.y * 0.5f, 0), trigger)};
+    if (component && Registered(component)) n["components"].push_back({{"type", component}});
     kids.push_back(n);
   }
   return Root(root, kids);
@@ -121,7 +123,7 @@ Json CityNodes(const CityLayout& city, const CityConfig& config) {
 
   Json objects = Json::array({Root("Managers", Json::array({path})), ground, Crossings(city), Root("CarPoints", cars),
                               Buildings(city), Coast(city.walls, "Walls", "", "Wall", false),
-                              Coast(city.seas, "SeaArea", "Sea", "Default", true), Ring(config)});
+                              Coast(city.seas, "SeaArea", "Sea", "Default", true, "SeaTrigger"), Ring(config)});
   return {{"objects", objects}};
 }
 

@@ -209,10 +209,12 @@ void HeadlessMatchRunner::BeginMatch() {
   wallStart_ = std::chrono::steady_clock::now();
 }
 
-OrderedJson HeadlessMatchRunner::MatchLine() const {
+OrderedJson HeadlessMatchRunner::MatchLine() {
   LevelManager* level = LevelManager::Instance();
   AgentManager* registry = AgentManager::Instance();
   OrderedJson teams = OrderedJson::array();
+  // The final ranking, as the result screen shows it.
+  if (registry) registry->SortTeamOrder();
   if (registry)
     for (const auto& t : registry->teams)
       if (t) teams.push_back(Team(*t));
@@ -257,6 +259,8 @@ OrderedJson HeadlessMatchRunner::StateDump() {
   OrderedJson out;
   AgentManager* registry = AgentManager::Instance();
   OrderedJson teams = OrderedJson::array();
+  // The final ranking, as the result screen shows it.
+  if (registry) registry->SortTeamOrder();
   if (registry)
     for (const auto& t : registry->teams)
       if (t) {

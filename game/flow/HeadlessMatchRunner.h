@@ -59,7 +59,7 @@ class HeadlessMatchRunner {
   void OnSceneReady(GameManager* gm);
   void BeginMatch();
   void EndMatch();
-  engine::OrderedJson MatchLine() const;
+  engine::OrderedJson MatchLine();
   void Listen();
   void StopListening();
 

@@ -43,6 +43,7 @@ class CityVisualsTest : public ::testing::Test {
     Building(buildings, "4_Tower_1", {-20, 0, 18}, {16, 25, 14});
     Building(buildings, "Shed", {18, 0, -22}, {6, 3, 6});
     city = GameObject::Create("City")->AddComponent<CityVisuals>();
+    engine.Tick(0.0f);  // the city dresses itself in Start
   }
 
   void Building(GameObject* root, const char* name, const Vector3& at, const Vector3& size) {

@@ -10,5 +10,9 @@ ENGINE_COMPONENT(SeaTrigger);
 
 void SeaTrigger::OnTriggerEnter(Collider* other) {
   if (!other) return;
-  if (Car* car = other->gameObject()->GetComponentInParent<Car>()) car->OnEnterSea();
+  Car* car = other->gameObject()->GetComponentInParent<Car>();
+  if (!car || car->isFadingOut) return;
+  car->OnEnterSea();
+  // A faded car would drive on unseen for the rest of the match.
+  Object::Destroy(car->gameObject(), removeDelay);
 }

@@ -198,7 +198,7 @@ TEST(CarTest, AnEnemyTeamBreakingACarSendsNoEventsButStillReleasesThePeople) {
   EXPECT_EQ(released, 5);
 }
 
-TEST(CarTest, TheSeaFadesTheCarAwayAndAWallRemovesIt) {
+TEST(CarTest, TheSeaFadesTheCarAwayBeforeRemovingItAndAWallRemovesItAtOnce) {
   CarWorld w(MatchWorld::Grid(2));
   auto area = [](const char* name, const Vector3& at, const char* layer, bool trigger) {
     auto* go = GameObject::Create(name);
@@ -232,9 +232,11 @@ TEST(CarTest, TheSeaFadesTheCarAwayAndAWallRemovesIt) {
   const float midway = r->drawMaterial()->GetFloat("_AlphaScale", 1.0f);
   EXPECT_GT(midway, 0.0f);
   EXPECT_LT(midway, 1.0f);
-  w.Run(2.0f);
-  EXPECT_TRUE(seaRef) << "the sea only fades the car";
+  w.Run(1.4f);  // it entered at about 0.8 s: the fade is over, the car still there
+  ASSERT_TRUE(seaRef);
   EXPECT_FLOAT_EQ(r->drawMaterial()->GetFloat("_AlphaScale", 1.0f), 0.0f);
+  w.Run(0.5f);
+  EXPECT_FALSE(seaRef) << "the sea removes the faded car";
 }
 
 TEST(CarTest, ACarWithNoCrossingAnywhereLogsOnceAndDrivesOn) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -35,6 +36,15 @@ constexpr float kPatrolCD = 4.0f;
 constexpr float kGuardCD = 2.0f;
 constexpr float kPatrolWanderScale = 10.0f;  // of monitorRadius, when no road leads out
 constexpr float kSafeCircleSeconds = 3.0f;   // in the next safe circle before the officer leaves
+constexpr float kMeshSearchMetres = 10.0f;   // how far from a destination the walkable ground is looked for
+
+// A random offset inside a sphere of `radius`, on the ground: the officer walks on the plane, and
+// a destination high above or below it is not on the navigation mesh.
+Vector3 GroundScatter(float radius) {
+  Vector3 v = Random::insideUnitSphere() * radius;
+  v.y = 0.0f;
+  return v;
+}
 
 // A flat ring of unit outer radius lying on the ground, drawn from both sides.
 std::shared_ptr<Mesh> DangerRingMesh() {
@@ -109,7 +119,7 @@ void PoliceAgent::Init(const GameObject* model, float range) {
   gameObject()->layer = Layers::NameToLayer("Police");
   if (AgentModel* m = agentModel.get()) m->StartMove();
   monitorRadius = ConfigManager::PoliceStayRange;
-  targetPos = transform()->position() + Random::insideUnitSphere() * monitorRadius;
+  targetPos = transform()->position() + GroundScatter(monitorRadius);
   if (Transform* ring = dangerRing.get()) {
     ring->gameObject()->SetActive(ConfigManager::UsePoliceAreaEffect);
     if (ConfigManager::UsePoliceAreaEffect) ShowDangerRing();
@@ -184,15 +194,19 @@ void PoliceAgent::UpdateTarget() {
             candidates.push_back(next->position);
         }
     if (candidates.empty())
-      candidates.push_back(position + Random::insideUnitSphere() * (monitorRadius * kPatrolWanderScale));
+      candidates.push_back(position + GroundScatter(monitorRadius * kPatrolWanderScale));
     targetPos = MyRandom::List(candidates);
     updateLogicCD = kPatrolCD;
   } else {
     if (monitorPosition == Vector3::zero) return;
-    targetPos = monitorPosition + Random::insideUnitSphere() * monitorRadius;
+    targetPos = monitorPosition + GroundScatter(monitorRadius);
     updateLogicCD = kGuardCD;
   }
-  if (NavMeshAgent* nav = ActiveAgent()) nav->SetDestination(targetPos);
+  // Destinations in a building or out at sea go to the nearest walkable point; with none near,
+  // the officer keeps its current way.
+  NavMeshAgent* nav = ActiveAgent();
+  NavMeshHit hit;
+  if (nav && NavMesh::SamplePosition(targetPos, kMeshSearchMetres, hit, NavMesh::AllAreas)) nav->SetDestination(hit.position);
 }
 
 bool PoliceAgent::CheckCatch() {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Visibility.h"
 #include "game/core/AgentModel.h"
@@ -191,6 +193,32 @@ TEST(PoliceTest, AnOfficerSpawnedOffTheNavigationMeshLogsOnceAndKeepsRunning) {
   ASSERT_NE(police, nullptr);
   w.Frames(30);
   EXPECT_EQ(LinesWith("off the navigation mesh") - before, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoliceTest, WithTheAreaEffectOnTheOfficerShowsARedTranslucentRingOfItsCatchRadius) {
+  const bool was = ConfigManager::UsePoliceAreaEffect;
+  ConfigManager::UsePoliceAreaEffect = true;
+  PoliceWorld w;
+  PoliceAgent* police = w.Officer({80, 0, 80});
+  ConfigManager::UsePoliceAreaEffect = was;
+  Transform* ring = police->dangerRing.get();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->gameObject()->activeSelf());
+  EXPECT_NEAR(ring->localScale().x, 0.8f * police->sensorRange, 1e-4f);
+  auto* r = ring->gameObject()->GetComponent<MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(r->mesh, nullptr);
+  EXPECT_GT(r->mesh->indexCount(), 0);
+  ASSERT_NE(r->drawMaterial(), nullptr);
+  EXPECT_TRUE(r->drawMaterial()->blended);
+  const Color c = r->drawMaterial()->color();
+  EXPECT_GT(c.r, 0.8f);
+  EXPECT_LT(c.g, 0.3f);
+  EXPECT_LT(r->drawMaterial()->GetFloat("_AlphaScale", 1.0f), 1.0f);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST_F(CityGalleryScreenshot, EveryLevelStyleCarAndACrossing) {
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
   ASSERT_TRUE(SceneManager::LoadSceneImmediate("CityGallery"));
+  e.Tick(0.0f);  // the city dresses itself in Start
   ASSERT_NE(GameObject::Find("CityVisuals"), nullptr);
   ASSERT_NE(GameObject::Find("CityVisuals")->transform()->Find("Streets"), nullptr);
   const auto px = Shoot(e, *renderer, ShotPath("city_gallery.png"));
@@ -122,8 +123,7 @@ TEST_F(CityGalleryScreenshot, MatchCityFromAboveAndAtACrossing) {
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
   ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
-  // Until the generator adds the city's visuals object to the scene, dress the city here.
-  if (!GameObject::Find("CityVisuals")) GameObject::Create("CityVisuals")->AddComponent<CityVisuals>();
+  ASSERT_NE(GameObject::Find("CityVisuals"), nullptr);
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
   // The city's colours are judged under the renderer's calibrated daylight, whatever sun the

@@ -181,7 +181,9 @@ TEST(HeadlessMatchTest, AWholeMatchFromAFixedSeedPlaysToItsEnd) {
     EXPECT_GE(line["simSeconds"].get<double>(), 121.0);
   } else {
     EXPECT_EQ(line["result"], "failed");
-    EXPECT_GE(line["killedBy"].get<int>(), 1);
+    // Another team's id, or the player's own 0 when the ring or the police took the leader.
+    EXPECT_GE(line["killedBy"].get<int>(), 0);
+    EXPECT_LE(line["killedBy"].get<int>(), 9);
     EXPECT_LT(line["simSeconds"].get<double>(), 121.0 + 30.0);
   }
   EXPECT_GT(line["pedestriansRegistered"].get<int>(), 200);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -61,8 +62,10 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--matches", o.matches, "Play N matches, each ending in a reset, then exit")
       ->check(CLI::PositiveNumber);
   cli.add_flag("--autostart", o.autostart, "Start the match as soon as the home screen shows");
-  cli.add_flag("--autoplay,!--no-autoplay", o.autoplay,
-               "Let the automatic player steer the leader (default: on headless, off in a window)");
+  // A plain flag would store false when absent, turning the headless default off.
+  cli.add_flag_function(
+      "--autoplay,!--no-autoplay", [&o](std::int64_t n) { o.autoplay = n > 0; },
+      "Let the automatic player steer the leader (default: on headless, off in a window)");
   cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
   cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
       ->check(CLI::IsMember(LanguageCodes()));

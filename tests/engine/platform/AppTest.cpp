@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/Input.h"
+#include "tests/engine/platform/ScopedEnv.h"
 
 namespace engine {
 namespace {
@@ -176,28 +177,6 @@ TEST_F(HeadlessAppTest, QuitComesFromThePlatformOrFromSigint) {
   std::raise(SIGINT);
   EXPECT_TRUE(App::quitRequested());
 }
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(AppTest, WithoutADisplayAWindowedRunFallsBackToHeadless) {
   ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", "x11");

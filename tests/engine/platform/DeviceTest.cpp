@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Haptics.h"
+#include "tests/engine/platform/ScopedEnv.h"
 
 namespace engine {
 namespace {
@@ -27,28 +28,6 @@ TEST(DeviceTest, LanguageTagsAreNormalised) {
   for (const Case& c : cases)
     EXPECT_EQ(Device::LanguageTag(c.language, c.country), c.tag) << c.language << "_" << c.country;
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(DeviceTest, SystemLanguageComesFromTheUsersLocale) {
   struct Case {

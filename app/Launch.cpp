@@ -8,22 +8,18 @@
 #include <memory>
 #include <thread>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
 #include "engine/devtools/commands/BuiltinCommands.h"
 #include "engine/devtools/commands/CommandRegistry.h"
 #include "engine/devtools/windows/DevTools.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Visibility.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/AutoPlayer.h"
 #include "game/flow/HeadlessMatchRunner.h"
+#include "game/flow/MatchModules.h"
 
 namespace tagalong {
 using namespace engine;
@@ -93,11 +89,7 @@ bool StartPlatform(const LaunchOptions& o) {
 }
 
 void InstallModules(Engine& engine) {
-  PhysicsWorld::Install(engine);
-  NavSystem::Install(engine);
-  TweenManager::Install(engine);
-  AudioSystem::Install(engine);
-  Visibility::Install(engine);
+  InstallMatchModules(engine, App::isInitialized() && !App::isHeadless());
   if (App::glContext()) Renderer::Install(engine);
   UiSystem::Install(engine);  // layout and pointer events run headless too; drawing needs GL
   if (!App::isHeadless()) {

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Visibility.h"
-#include "engine/tween/TweenManager.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
 #include "game/flow/GameSave.h"
+#include "game/flow/MatchModules.h"
 
 namespace {
 
@@ -45,10 +42,7 @@ void BM_AgentLogic(benchmark::State& state) {
     state.PauseTiming();
     {
       Engine engine;
-      PhysicsWorld::Install(engine);
-      NavSystem::Install(engine);
-      TweenManager::Install(engine);
-      Visibility::Install(engine);
+      InstallMatchModules(engine, /*openAudioDevice=*/false);
       GameSave::Data() = GameSave::SaveData();
       if (!SceneManager::LoadSceneImmediate("GameMini")) {
         state.SkipWithError("GameMini did not load");

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/TweenManager.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
 #include "game/flow/GameSave.h"
+#include "game/flow/MatchModules.h"
 
 namespace {
 
@@ -31,9 +29,7 @@ void BM_MatchSetup(benchmark::State& state) {
     state.PauseTiming();
     {
       Engine engine;
-      PhysicsWorld::Install(engine);
-      NavSystem::Install(engine);
-      TweenManager::Install(engine);
+      InstallMatchModules(engine, /*openAudioDevice=*/false);
       GameSave::Data() = GameSave::SaveData();
       if (!SceneManager::LoadSceneImmediate("GameMini")) {
         state.SkipWithError("GameMini did not load");

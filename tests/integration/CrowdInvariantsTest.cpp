@@ -6,18 +6,14 @@
 #include <set>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Visibility.h"
-#include "engine/tween/TweenManager.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSave.h"
+#include "game/flow/MatchModules.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/HeadlessMatchRunner.h"
 
@@ -96,11 +92,7 @@ TEST(CrowdInvariants, EveryFrameOfAHeadlessMatchKeepsTheCrowdBookkeeping) {
   {
     Engine engine;
     Random::InitState(11);
-    PhysicsWorld::Install(engine);
-    NavSystem::Install(engine);
-    TweenManager::Install(engine);
-    AudioSystem::Install(engine, /*openDevice=*/false);
-    Visibility::Install(engine);
+    InstallMatchModules(engine, /*openAudioDevice=*/false);
 
     HeadlessMatchOptions options;
     options.matches = 1;

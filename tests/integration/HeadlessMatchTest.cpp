@@ -9,14 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Visibility.h"
-#include "engine/tween/TweenManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSave.h"
+#include "game/flow/MatchModules.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/HeadlessMatchRunner.h"
 
@@ -94,11 +90,7 @@ Played PlayHere(int seed, uint64_t engineSeed, int matches) {
   {
     Engine engine;
     Random::InitState(engineSeed);
-    PhysicsWorld::Install(engine);
-    NavSystem::Install(engine);
-    TweenManager::Install(engine);
-    AudioSystem::Install(engine, /*openDevice=*/false);
-    Visibility::Install(engine);
+    InstallMatchModules(engine, /*openAudioDevice=*/false);
 
     HeadlessMatchOptions options;
     options.matches = matches;

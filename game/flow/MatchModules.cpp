@@ -1,0 +1,16 @@
+#include "game/flow/MatchModules.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Visibility.h"
+#include "engine/tween/TweenManager.h"
+
+void InstallMatchModules(engine::Engine& engine, bool openAudioDevice) {
+  engine::PhysicsWorld::Install(engine);
+  engine::NavSystem::Install(engine);
+  engine::TweenManager::Install(engine);
+  engine::AudioSystem::Install(engine, openAudioDevice);
+  engine::Visibility::Install(engine);
+}

@@ -53,6 +53,8 @@ class NpcAgent : public engine::Behaviour, public IAgent {
 
   // IAgent
   bool isMoving() const override;
+  // Killed this frame: still found by sensors until the frame ends, but no longer anyone's to take.
+  bool isKilled() const { return killed_; }
   int teamId() const override { return _teamId; }
   void set_teamId(int id) override { _teamId = id; }
   AgentType agentType() const override;

@@ -297,7 +297,7 @@ void PlayerAgent::Init(int teamId, const GameObject* model, const std::string& n
 
 void PlayerAgent::AddNpc(GameObject* npcObject, bool popNumber, bool effect) {
   NpcAgent* npc = npcObject ? npcObject->GetComponent<NpcAgent>() : nullptr;
-  if (!npc) return;
+  if (!npc || npc->isKilled()) return;
   if (npc->currentState == NpcAgent::State::Following) {
     PlayerAgent* loser = npc->leader.get();
     if (!loser || loser == this || npc->invincibleTime > 0.0f || loser->amount >= amount) return;

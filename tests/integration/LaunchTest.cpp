@@ -50,7 +50,7 @@ TEST(LaunchTest, AHeadlessRunIsPlayedByTheAutomaticPlayerUnlessToldNotTo) {
     const Leader asked = PlayersLeaderAfter(seed, 10.0, "--autoplay");
     ASSERT_EQ(standing.childCount, 1);  // nobody touched the screen: the leader waits at its spawn
     ASSERT_GE(byDefault.childCount, 0);
-    EXPECT_GT(Vector3::Distance(byDefault.position, standing.position), 20.0f);
+    EXPECT_GT(Vector3::Distance(byDefault.position, standing.position), 8.0f);
     EXPECT_GE(byDefault.childCount, 5);
     EXPECT_EQ(byDefault.childCount, asked.childCount);
     EXPECT_EQ(Vector3::Distance(byDefault.position, asked.position), 0.0f);

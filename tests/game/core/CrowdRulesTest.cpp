@@ -124,6 +124,23 @@ TEST(CrowdTakeOver, ALeaderTouchingItselfOrItsOwnFollowerChangesNothing) {
   EXPECT_FALSE(leader->isDeath);
 }
 
+TEST(CrowdTakeOver, AMemberKilledThisFrameCannotBeTakenBeforeItIsGone) {
+  CrowdWorld w;
+  PlayerAgent* taker = w.Leader(1, {0, 0, 0}, 4);
+  PlayerAgent* loser = w.Leader(2, {40, 0, 0}, 2);
+  NpcAgent* victim = loser->childRoot->GetChild(0)->gameObject()->GetComponent<NpcAgent>();
+  NpcAgent* walker = w.Pedestrian({20, 0, 20});
+  victim->KillSelf();
+  walker->KillSelf();
+  // Both objects live until the frame ends, so sensors can still report them.
+  taker->AddNpc(victim->gameObject(), true, true);
+  taker->AddNpc(walker->gameObject(), true, true);
+  EXPECT_EQ(taker->amount, 5);
+  EXPECT_EQ(loser->amount, 2);
+  EXPECT_EQ(Followers(taker), 4);
+  EXPECT_EQ(Followers(loser), 1);
+}
+
 TEST(CrowdEating, ALeaderIsEatenOnlyOnceItsFollowersAreGoneAndTheEaterGetsTen) {
   CrowdWorld w;
   PlayerAgent* eater = w.Leader(1, {0, 0, 0}, 4);

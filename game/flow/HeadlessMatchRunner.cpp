@@ -120,17 +120,11 @@ void HeadlessMatchRunner::Listen() {
                              result_ = "failed";
                              killedBy_ = by;
                            }));
-  GlobalEvent::Addlistener(GlobalEvents::OnDemolishBuilding,
-                           GlobalDelegate<>(this, [this] { ++buildingsDemolished_; }));
-  GlobalEvent::Addlistener(GlobalEvents::OnPlayerDemolishCar,
-                           GlobalDelegate<GameObject*>(this, [this](GameObject*) { ++carsBroken_; }));
 }
 
 void HeadlessMatchRunner::StopListening() {
   GlobalEvent::Removelistener(GlobalEvents::GameComplete, GlobalDelegate<>(this, {}));
   GlobalEvent::Removelistener(GlobalEvents::GameFailed, GlobalDelegate<int>(this, {}));
-  GlobalEvent::Removelistener(GlobalEvents::OnDemolishBuilding, GlobalDelegate<>(this, {}));
-  GlobalEvent::Removelistener(GlobalEvents::OnPlayerDemolishCar, GlobalDelegate<GameObject*>(this, {}));
 }
 
 void HeadlessMatchRunner::Fail(const std::string& why) {
@@ -161,6 +155,7 @@ void HeadlessMatchRunner::AfterFrame() {
       if (LevelManager* level = LevelManager::Instance(); level && level->GameReady) BeginMatch();
       return;
     case Phase::Running:
+      tally_.Sample();
       if (ended_) {
         EndMatch();
       } else if (Time::time - simStart_ > options_.matchTimeLimit) {
@@ -204,7 +199,7 @@ void HeadlessMatchRunner::BeginMatch() {
   ended_ = false;
   result_.clear();
   killedBy_.reset();
-  buildingsDemolished_ = carsBroken_ = 0;
+  tally_.Begin();
   simStart_ = Time::time;
   wallStart_ = std::chrono::steady_clock::now();
 }
@@ -215,9 +210,15 @@ OrderedJson HeadlessMatchRunner::MatchLine() {
   OrderedJson teams = OrderedJson::array();
   // The final ranking, as the result screen shows it.
   if (registry) registry->SortTeamOrder();
+  int leadersEaten = 0;
   if (registry)
     for (const auto& t : registry->teams)
-      if (t) teams.push_back(Team(*t));
+      if (t) {
+        OrderedJson team = Team(*t);
+        team["peakChildCount"] = tally_.peakOf(t->teamId);
+        teams.push_back(std::move(team));
+        leadersEaten += t->killCount;
+      }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   OrderedJson line;
   line["match"] = static_cast<int>(lines_.size()) + 1;
@@ -230,8 +231,10 @@ OrderedJson HeadlessMatchRunner::MatchLine() {
   line["pedestriansRegistered"] = registry ? registry->hasSpawnNpcCount : 0;
   line["carsCreated"] = registry ? registry->hasSpawnCarCount : 0;
   line["policeCreated"] = registry ? registry->hasSpawnPoliceCount : 0;
-  line["buildingsDemolished"] = buildingsDemolished_;
-  line["carsBroken"] = carsBroken_;
+  line["followersTaken"] = tally_.followersTaken();
+  line["leadersEaten"] = leadersEaten;
+  line["buildingsDemolished"] = tally_.buildingsDemolished();
+  line["carsBroken"] = tally_.carsBroken();
   return line;
 }
 

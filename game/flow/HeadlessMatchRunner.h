@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
+#include "game/flow/MatchTally.h"
 
 class GameManager;
 
@@ -79,7 +80,6 @@ class HeadlessMatchRunner {
   bool ended_ = false;
   std::string result_;
   std::optional<int> killedBy_;
-  int buildingsDemolished_ = 0;
-  int carsBroken_ = 0;
+  MatchTally tally_;
   uint32_t timeSeedDraws_ = 0;
 };

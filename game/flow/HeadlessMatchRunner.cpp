@@ -231,6 +231,7 @@ OrderedJson HeadlessMatchRunner::MatchLine() {
   line["pedestriansRegistered"] = registry ? registry->hasSpawnNpcCount : 0;
   line["carsCreated"] = registry ? registry->hasSpawnCarCount : 0;
   line["policeCreated"] = registry ? registry->hasSpawnPoliceCount : 0;
+  line["policeCatches"] = tally_.policeCatches();
   line["followersTaken"] = tally_.followersTaken();
   line["leadersEaten"] = leadersEaten;
   line["buildingsDemolished"] = tally_.buildingsDemolished();

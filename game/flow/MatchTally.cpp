@@ -5,6 +5,7 @@
 #include "engine/core/Core.h"
 #include "game/core/AgentManager.h"
 #include "game/core/PlayerAgent.h"
+#include "game/core/PoliceAgent.h"
 #include "game/flow/TakeOverProbe.h"
 #include "game/world/Building.h"
 #include "game/world/BuildingsManager.h"
@@ -35,6 +36,8 @@ int CountBuildings(bool standingOnly) {
 void MatchTally::Begin() {
   peaks_.clear();
   brokenCars_.clear();
+  policeCoolDown_.clear();
+  policeCatches_ = 0;
   taken_ = std::make_shared<int>(0);
   buildingsAtStart_ = CountBuildings(/*standingOnly=*/false);
   frames_ = 0;
@@ -49,6 +52,7 @@ void MatchTally::Sample() {
       peak = std::max(peak, l->amount);
     }
   ProbeNewLeaders();
+  SamplePolice();
   if (frames_++ % kCarLookEveryFrames == 0) SampleCars();
 }
 
@@ -66,6 +70,17 @@ void MatchTally::SampleCars() {
   for (Transform* c : root->children())
     if (const Car* car = c->gameObject()->GetComponent<Car>(); car && car->isBroken)
       brokenCars_.insert(car->GetInstanceID());
+}
+
+void MatchTally::SamplePolice() {
+  for (auto& ref : AgentManager::Instance()->policeList) {
+    const PoliceAgent* p = ref.get();
+    if (!p) continue;
+    auto [it, fresh] = policeCoolDown_.try_emplace(p->GetInstanceID(), p->checkColliderCD);
+    // The cool-down only winds down, except when a catch sets it anew.
+    if (!fresh && p->checkColliderCD > it->second) ++policeCatches_;
+    it->second = p->checkColliderCD;
+  }
 }
 
 int MatchTally::peakOf(int teamId) const {

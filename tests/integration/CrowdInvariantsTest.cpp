@@ -1,24 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/core/Core.h"
 #include "game/core/AgentManager.h"
+#include "game/core/AutoPlayer.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSave.h"
-#include "game/flow/MatchModules.h"
-#include "game/flow/GlobalEvent.h"
-#include "game/flow/HeadlessMatchRunner.h"
+#include "tests/integration/HeadlessSession.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,62 +73,44 @@ void Collect(Transform* node, std::set<const NpcAgent*>& out) {
 }
 
 TEST(CrowdInvariants, EveryFrameOfAHeadlessMatchKeepsTheCrowdBookkeeping) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("tagalong-crowd-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  Resources::SetRoot(TAGALONG_SOURCE_DIR "/assets");
-  Layers::Reload();
-  Prefs::Open(dir / "prefs.json");
-  Prefs::DeleteAll();
-  GameSave::Destroy();
-  QorEvents::GlobalEvent::Dispose();
-  GameManager::hasInited = false;
-  {
-    Engine engine;
-    Random::InitState(11);
-    InstallMatchModules(engine, /*openAudioDevice=*/false);
+  HeadlessSession session("crowd", /*engineSeed=*/11);
+  HeadlessMatchOptions options;
+  options.matches = 1;
+  options.seed = 5;
+  options.autostart = true;
+  AutoPlayer::Spawn();  // the player's crowd takes part in the rules too
+  HeadlessMatchRunner runner(options, [](const std::string&) {});
+  runner.BeforeFirstScene();
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
 
-    HeadlessMatchOptions options;
-    options.matches = 1;
-    options.seed = 5;
-    options.autostart = true;
-    HeadlessMatchRunner runner(options, [](const std::string&) {});
-    runner.BeforeFirstScene();
-    ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
-
-    int checkedFrames = 0, maxCrowd = 0, joins = 0;
-    std::map<int, int> lastAmount;
-    // 40 s of play: enough for crowds to meet, take from each other and lose stragglers.
-    for (int frame = 0; frame < 60 * 50 && !runner.finished(); ++frame) {
-      engine.Tick(1.0f / 60.0f);
-      runner.AfterFrame();
-      const LevelManager* level = LevelManager::Instance();
-      if (!level || !level->GameReady) continue;
-      ++checkedFrames;
-      const std::string broken = BrokenRule();
-      ASSERT_EQ(broken, "") << "frame " << frame;
-      std::set<const NpcAgent*> all;
-      Collect(AgentManager::Instance()->transform(), all);
-      Collect(AgentManager::Instance()->npcRoot.get(), all);
-      ASSERT_EQ(OrphanedFollower(all), "") << "frame " << frame;
-      for (auto& ref : AgentManager::Instance()->leaderList)
-        if (const PlayerAgent* l = ref.get()) {
-          maxCrowd = std::max(maxCrowd, l->amount);
-          auto [it, fresh] = lastAmount.try_emplace(l->teamId(), l->amount);
-          if (!fresh && it->second != l->amount) {
-            if (l->amount > it->second) ++joins;
-            it->second = l->amount;
-          }
+  int checkedFrames = 0, maxCrowd = 0, joins = 0;
+  std::map<int, int> lastAmount;
+  // 40 s of play: enough for crowds to meet, take from each other and lose stragglers.
+  for (int frame = 0; frame < 60 * 50 && !runner.finished(); ++frame) {
+    session.Frame(runner);
+    const LevelManager* level = LevelManager::Instance();
+    if (!level || !level->GameReady) continue;
+    ++checkedFrames;
+    const std::string broken = BrokenRule();
+    ASSERT_EQ(broken, "") << "frame " << frame;
+    std::set<const NpcAgent*> all;
+    Collect(AgentManager::Instance()->transform(), all);
+    Collect(AgentManager::Instance()->npcRoot.get(), all);
+    ASSERT_EQ(OrphanedFollower(all), "") << "frame " << frame;
+    for (auto& ref : AgentManager::Instance()->leaderList)
+      if (const PlayerAgent* l = ref.get()) {
+        maxCrowd = std::max(maxCrowd, l->amount);
+        auto [it, fresh] = lastAmount.try_emplace(l->teamId(), l->amount);
+        if (!fresh && it->second != l->amount) {
+          if (l->amount > it->second) ++joins;
+          it->second = l->amount;
         }
-    }
-    EXPECT_GT(checkedFrames, 60 * 30);
-    // The rules were exercised, not just an idle city checked.
-    EXPECT_GT(joins, 20);
-    EXPECT_GT(maxCrowd, 10);
+      }
   }
-  QorEvents::GlobalEvent::Dispose();
-  Resources::ClearCache();
-  fs::remove_all(dir);
+  EXPECT_GT(checkedFrames, 60 * 30);
+  // The rules were exercised, not just an idle city checked.
+  EXPECT_GT(joins, 20);
+  EXPECT_GT(maxCrowd, 10);
 }
 
 }  // namespace

@@ -2,68 +2,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSave.h"
-#include "game/flow/MatchModules.h"
-#include "game/flow/GlobalEvent.h"
-#include "game/flow/HeadlessMatchRunner.h"
+#include "game/core/AutoPlayer.h"
+#include "tests/integration/HeadlessSession.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
-
-bool HasComponent(const Json& node, const std::string& type) {
-  if (auto c = node.find("components"); c != node.end())
-    for (const Json& comp : *c)
-      if (comp.value("type", std::string()) == type) return true;
-  if (auto kids = node.find("children"); kids != node.end())
-    for (const Json& k : *kids)
-      if (HasComponent(k, type)) return true;
-  return false;
-}
-
-bool SceneHas(const Json& scene, const std::string& type) {
-  for (const Json& root : scene["objects"])
-    if (HasComponent(root, type)) return true;
-  return false;
-}
-
-// The match scene as the game ships it. Managers the generated city file does not carry yet are
-// taken from the scene's base file (and the flow controller added plainly), so that the run always
-// plays the real city with the real managers; once the scene carries them, nothing is added.
-fs::path MatchAssets(const fs::path& dir) {
-  const fs::path assets = dir / "assets";
-  fs::copy(TAGALONG_TEST_ASSETS, assets, fs::copy_options::recursive);
-  Json scene = Json::parse(std::ifstream(assets / "scenes/GameMini.json"));
-  Json base = Json::parse(std::ifstream(fs::path(TAGALONG_SOURCE_DIR) / "assets/scenes/src/GameMini.base.json"));
-  Json* managers = nullptr;
-  for (Json& root : scene["objects"])
-    if (root.value("name", std::string()) == "Managers") managers = &root;
-  if (!managers) {
-    scene["objects"].push_back({{"name", "Managers"}, {"children", Json::array()}});
-    managers = &scene["objects"].back();
-  }
-  Json& kids = (*managers)["children"];
-  if (!kids.is_array()) kids = Json::array();
-  for (const Json& root : base["objects"])
-    if (root.value("name", std::string()) == "Managers" && root.contains("children"))
-      for (const Json& manager : root["children"])
-        for (const Json& comp : manager.value("components", Json::array()))
-          if (!SceneHas(scene, comp.value("type", std::string()))) kids.push_back(manager);
-  if (!SceneHas(scene, "GameManager"))
-    kids.push_back({{"name", "GameManager"}, {"components", Json::array({{{"type", "GameManager"}}})}});
-  std::ofstream(assets / "scenes/GameMini.json") << scene.dump();
-  return assets;
-}
 
 struct Played {
   std::vector<std::string> printed;
@@ -75,45 +25,25 @@ struct Played {
 
 // One whole headless run of the match scene, set up as the launcher sets up a headless run.
 Played PlayHere(int seed, uint64_t engineSeed, int matches) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("tagalong-headless-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  Resources::SetRoot(MatchAssets(dir));
-  Layers::Reload();
-  Prefs::Open(dir / "prefs.json");
-  Prefs::DeleteAll();
-  GameSave::Destroy();
-  QorEvents::GlobalEvent::Dispose();
-  GameManager::hasInited = false;
-
   Played out;
   {
-    Engine engine;
-    Random::InitState(engineSeed);
-    InstallMatchModules(engine, /*openAudioDevice=*/false);
-
+    HeadlessSession session("headless", engineSeed);
     HeadlessMatchOptions options;
     options.matches = matches;
     options.seed = seed;
     options.autostart = true;
     options.engineSeed = engineSeed;
+    AutoPlayer::Spawn();
     HeadlessMatchRunner runner(options, [&](const std::string& line) { out.printed.push_back(line); });
     runner.BeforeFirstScene();
     if (!SceneManager::LoadSceneImmediate("GameMini")) out.printed.push_back("no scene");
     // Far more frames than the clock and the reload need; a stuck match fails through the runner.
-    for (int frame = 0; frame < 60 * 60 * 20 * matches && !runner.finished(); ++frame) {
-      engine.Tick(1.0f / 60.0f);
-      runner.AfterFrame();
-    }
+    for (int frame = 0; frame < 60 * 60 * 20 * matches && !runner.finished(); ++frame) session.Frame(runner);
     out.finished = runner.finished();
     out.status = runner.status();
     out.lines = runner.lines();
     if (runner.finalState()) out.finalState = *runner.finalState();
   }
-  QorEvents::GlobalEvent::Dispose();
-  Resources::ClearCache();
-  Resources::SetRoot(TAGALONG_TEST_ASSETS);
-  fs::remove_all(dir);
   return out;
 }
 
@@ -167,7 +97,7 @@ TEST(HeadlessMatchTest, AWholeMatchFromAFixedSeedPlaysToItsEnd) {
   EXPECT_EQ(line.dump(), run.lines.at(0).dump());
   EXPECT_EQ(line["match"], 1);
   EXPECT_EQ(line["seed"], 42);
-  // The clock runs out (complete) unless the standing player's leader is eaten first (failed).
+  // The clock runs out (complete) unless the player's leader is eaten or caught first (failed).
   if (line["result"] == "complete") {
     EXPECT_TRUE(line["killedBy"].is_null());
     EXPECT_GE(line["simSeconds"].get<double>(), 121.0);

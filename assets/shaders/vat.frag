@@ -1,9 +1,12 @@
 precision highp float;
 #include "lighting.glsl"
 
+const float kTeamGlow = 0.18;
+
 in vec3 vWorldPos;
 in vec4 vColor;
 in vec3 vExtra;
+in float vTeam;
 out vec4 fragColor;
 
 void main() {
@@ -12,6 +15,8 @@ void main() {
   vec3 n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
   if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
   vec3 c = Shade(vColor.rgb, n, vWorldPos, vExtra.z);
+  // Team cloth glows a little so a crowd's colour still reads on its shaded sides.
+  c += vColor.rgb * (kTeamGlow * vTeam);
   c = ApplyFog(ToGray(c, vExtra.y), vWorldPos);
   fragColor = vec4(c, vColor.a * vExtra.x);
 }

@@ -7,11 +7,15 @@ layout(location = 2) in vec4 aColor;
 out vec3 vWorldPos;
 out vec4 vColor;
 out vec3 vExtra;
+out float vTeam;
 
 void main() {
   vec4 world = iModel * vec4(VatPosition(), 1.0);
   vWorldPos = world.xyz;
-  vColor = aColor * iColor;
+  // Vertex alpha is the team mask: masked faces take the instance (team) colour, the rest
+  // (skin, hair, shoes, eyes) keep their own.
+  vColor = vec4(aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a), iColor.a);
+  vTeam = aColor.a;
   vExtra = iExtra.xyz;
   gl_Position = uViewProj * world;
 }

@@ -29,7 +29,9 @@ class VertexAnimation {
   /// Bakes per-frame positions (every frame the same vertex count, at least one frame) into a
   /// frame texture; null with a log line when the input is unusable.
   static std::shared_ptr<BakedAnimation> Bake(const std::vector<std::vector<Vector3>>& frames);
-  /// A lit material drawing baked frames at `fps` (flat-shaded from the animated surface).
+  /// A lit material drawing baked frames at `fps` (flat-shaded from the animated surface). The
+  /// mesh's vertex alpha masks the tint: `_Color` colours faces of alpha 1, those of alpha 0
+  /// keep their vertex colour.
   static std::shared_ptr<Material> CreateMaterial(const BakedAnimation& animation, float fps = 30.0f,
                                                   const Color& color = Color::white);
 };

@@ -181,10 +181,13 @@ const std::map<std::string, PartFn>& HatTable() {
        }},
       {"catears",
        [](const SkinDefinition& s, CharacterMeshWriter& w) {
+         // A snug hood under the ears: seen from the match camera the crown is the hat's colour,
+         // not the hair's.
+         w.Box(H, {0, kTop + 0.06f, -0.02f}, {0.62f, 0.12f, 0.58f}, s.Color("hat"), {0.9f, 0.9f});
          for (float x : {-0.16f, 0.16f}) {
            const Quaternion q = Quaternion::Euler(0, 45, x < 0 ? 12.0f : -12.0f);
-           Round(w, {x, kTop + 0.02f, -0.02f}, 0.14f, 0.0f, 0.22f, 4, s.Color("hat"), q);
-           Round(w, {x, kTop + 0.03f, 0.035f}, 0.08f, 0.0f, 0.15f, 4, s.Color("hatTrim"), q);
+           Round(w, {x, kTop + 0.09f, -0.02f}, 0.14f, 0.0f, 0.22f, 4, s.Color("hat"), q);
+           Round(w, {x, kTop + 0.10f, 0.035f}, 0.08f, 0.0f, 0.15f, 4, s.Color("hatTrim"), q);
          }
        }},
       {"wizard",

@@ -1,7 +1,5 @@
 #include "game/core/models/CharacterMeshWriter.h"
 
-#include <algorithm>
-
 #include "engine/render/MeshBuilder.h"
 
 using engine::Color;
@@ -12,20 +10,10 @@ using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-// A team channel this dark would blow an own colour up past what floats keep accurate; no team
-// colour of the table comes close.
-constexpr float kDarkestTeamChannel = 0.05f;
-}  // namespace
+CharacterMeshWriter::CharacterMeshWriter() { out_.mesh = std::make_shared<Mesh>(); }
 
-CharacterMeshWriter::CharacterMeshWriter(const Color& teamColor) : team_(teamColor) {
-  out_.mesh = std::make_shared<Mesh>();
-}
-
-Color CharacterMeshWriter::Resolve(const SkinColor& c) const {
-  if (c.team) return Color(c.color.r, c.color.g, c.color.b, 1.0f);
-  return Color(c.color.r / std::max(team_.r, kDarkestTeamChannel), c.color.g / std::max(team_.g, kDarkestTeamChannel),
-               c.color.b / std::max(team_.b, kDarkestTeamChannel), 1.0f);
+Color CharacterMeshWriter::Resolve(const SkinColor& c) {
+  return Color(c.color.r, c.color.g, c.color.b, c.team ? 1.0f : 0.0f);
 }
 
 void CharacterMeshWriter::Tag(size_t from, Bone bone, const SkinColor& color) {

@@ -23,13 +23,13 @@ struct CharacterMesh {
 
 /// Appends flat-shaded parts to a character, each on one bone.
 ///
-/// Colour convention: the vertex-animation shader multiplies every face by the instance colour
-/// (`_Color`), which is the team colour. Team faces are therefore white times their shade;
-/// every other face stores its own colour divided by the team colour the model is built for,
-/// so that it comes out as itself on screen.
+/// Colour convention: a vertex colour's alpha is the team mask. Team faces store their shade
+/// (grey) with alpha 1 and the vertex-animation shader multiplies them by the instance colour
+/// (`_Color`, the team colour); every other face stores its own colour with alpha 0 and shows
+/// as itself whatever the team. So one mesh serves a skin in every team colour.
 class CharacterMeshWriter {
  public:
-  explicit CharacterMeshWriter(const engine::Color& teamColor);
+  CharacterMeshWriter();
 
   /// A box of `size` around `center`, its top face scaled by `taper` (x, z), turned by `rotation`.
   void Box(Bone bone, const engine::Vector3& center, const engine::Vector3& size, const SkinColor& color,
@@ -49,9 +49,8 @@ class CharacterMeshWriter {
 
  private:
   void Tag(size_t from, Bone bone, const SkinColor& color);
-  engine::Color Resolve(const SkinColor& color) const;
+  static engine::Color Resolve(const SkinColor& color);
 
-  engine::Color team_;
   CharacterMesh out_;
   bool gun_ = false;
 };

@@ -183,8 +183,8 @@ std::vector<std::string> KeysOf(const auto& m) {
 }
 }  // namespace
 
-CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin, const Color& teamColor) {
-  CharacterMeshWriter w(teamColor);
+CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin) {
+  CharacterMeshWriter w;
   auto look = TopLooks().find(skin.top);
   if (look == TopLooks().end())
     engine::Log::WarningOnce("skin-top:" + skin.top, "skin " + std::to_string(skin.id) + ": no top \"" + skin.top +

@@ -11,8 +11,8 @@
 /// every vertex on one bone of CharacterRig.
 class CharacterModelBuilder {
  public:
-  /// The skin's mesh for a team colour (the instance colour it will be drawn with).
-  static CharacterMesh Build(const SkinDefinition& skin, const engine::Color& teamColor);
+  /// The skin's mesh; its team faces take whatever team colour it is drawn with.
+  static CharacterMesh Build(const SkinDefinition& skin);
 
   /// Tops and extras the builder knows (hats and hair are in CharacterHeadwearBuilder).
   static const std::vector<std::string>& Tops();

@@ -16,24 +16,26 @@ constexpr float kAimTime = 0.14f;     // the shoot clip's aimed key
 constexpr float kReleaseTime = 0.26f;  // the throw clip's release key
 }  // namespace
 
+const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinDefinition& skin) {
+  if (auto it = built_.find(skin.id); it != built_.end()) return it->second;
+  SkinBuild b;
+  b.geometry = CharacterModelBuilder::Build(skin);
+  b.animation = CharacterAnimations::Bake(b.geometry, b.frames);
+  return built_.emplace(skin.id, std::move(b)).first->second;
+}
+
 const CharacterModel& CharacterModelLibrary::Get(int skinId, const Color& teamColor) {
   const SkinDefinition& skin = skins_.Get(skinId);
   const auto key = std::make_tuple(skin.id, engine::Color32(teamColor).ToRGBA());
   if (auto it = models_.find(key); it != models_.end()) return it->second;
 
+  const SkinBuild& built = Build(skin);
   CharacterModel m;
   m.skinId = skin.id;
   m.teamColor = teamColor;
-  m.geometry = CharacterModelBuilder::Build(skin, teamColor);
-  // Colour changes only the vertex colours; the positions, and so the bake, are the skin's.
-  if (auto b = baked_.find(skin.id); b != baked_.end()) {
-    m.animation = b->second;
-    m.frames = tables_[skin.id];
-  } else {
-    m.animation = CharacterAnimations::Bake(m.geometry, m.frames);
-    baked_[skin.id] = m.animation;
-    tables_[skin.id] = m.frames;
-  }
+  m.geometry = built.geometry;
+  m.animation = built.animation;
+  m.frames = built.frames;
   if (m.animation) {
     m.material = engine::VertexAnimation::CreateMaterial(*m.animation, CharacterAnimations::kFramesPerSecond, teamColor);
     m.material->name = "Character" + std::to_string(skin.id);
@@ -68,7 +70,7 @@ GameObject* CharacterModelLibrary::CreateCharacter(int skinId, const Color& team
 
 size_t CharacterModelLibrary::frameTextureBytes() const {
   size_t bytes = 0;
-  for (const auto& [id, b] : baked_)
-    if (b) bytes += static_cast<size_t>(b->frameCount) * static_cast<size_t>(b->vertexCount) * 16u;
+  for (const auto& [id, b] : built_)
+    if (b.animation) bytes += static_cast<size_t>(b.animation->frameCount) * static_cast<size_t>(b.animation->vertexCount) * 16u;
   return bytes;
 }

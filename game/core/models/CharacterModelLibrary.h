@@ -14,7 +14,7 @@
 struct CharacterModel {
   int skinId = 0;
   engine::Color teamColor;
-  CharacterMesh geometry;
+  CharacterMesh geometry;                             // shared by every colour of the skin
   std::shared_ptr<engine::BakedAnimation> animation;  // shared by every colour of the skin
   std::shared_ptr<engine::Material> material;         // vertex animation, `_Color` = team colour
   CharacterFrameTable frames;
@@ -22,9 +22,10 @@ struct CharacterModel {
 
 /// Builds and keeps the character models of a match.
 ///
-/// Bakes one frame texture per skin: skins differ in vertex count (hats, hair), so they cannot
-/// share rows, while colours of a skin share the skin's texture. Its size is frames × vertices ×
-/// 16 bytes (RGBA floats): 109 frames × ~600 vertices ≈ 1 MB a skin, ~22 MB for 21 skins.
+/// Builds one mesh and bakes one frame texture per skin: skins differ in vertex count (hats,
+/// hair), so they cannot share rows, while the colours of a skin share its mesh (the team mask
+/// is in the vertex colours) and its texture. A texture is frames × vertices × 16 bytes (RGBA
+/// floats): 109 frames × ~600 vertices ≈ 1 MB a skin, ~22 MB for 21 skins.
 class CharacterModelLibrary {
  public:
   explicit CharacterModelLibrary(SkinTable skins) : skins_(std::move(skins)) {}
@@ -45,8 +46,15 @@ class CharacterModelLibrary {
   size_t frameTextureBytes() const;
 
  private:
+  /// What every colour of a skin shares.
+  struct SkinBuild {
+    CharacterMesh geometry;
+    std::shared_ptr<engine::BakedAnimation> animation;
+    CharacterFrameTable frames;
+  };
+  const SkinBuild& Build(const SkinDefinition& skin);
+
   SkinTable skins_;
   std::map<std::tuple<int, uint32_t>, CharacterModel> models_;
-  std::map<int, std::shared_ptr<engine::BakedAnimation>> baked_;
-  std::map<int, CharacterFrameTable> tables_;
+  std::map<int, SkinBuild> built_;
 };

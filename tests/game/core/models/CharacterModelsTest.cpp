@@ -59,11 +59,11 @@ TEST_F(CharacterModelsTest, EverySkinBuildsARiggedLowPolyMeshWithTheChildrenTheG
   }
 }
 
-TEST_F(CharacterModelsTest, TeamColourCoversMostOfTheBodyAndOwnColoursComeOutAsThemselves) {
+TEST_F(CharacterModelsTest, TeamMaskCoversMostOfTheBodyAndOwnColoursStayThemselves) {
   for (int id = 0; id < skins.count(); ++id) {
     SCOPED_TRACE("skin " + std::to_string(id));
     const SkinDefinition& skin = skins.Get(id);
-    const CharacterMesh cm = CharacterModelBuilder::Build(skin, skin.teamColor);
+    const CharacterMesh cm = CharacterModelBuilder::Build(skin);
     const Mesh& mesh = *cm.mesh;
     float team = 0, total = 0;
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
@@ -74,16 +74,36 @@ TEST_F(CharacterModelsTest, TeamColourCoversMostOfTheBodyAndOwnColoursComeOutAsT
       if (cm.teamFace[v]) team += a;
     }
     EXPECT_GT(team / total, 0.25f) << "team share " << team / total;
-    // The head box is the first skin-toned part; through the team tint it must show the skin tone.
+    // The shader tints by vertex alpha: exactly the team faces, nothing else.
+    for (size_t v = 0; v < mesh.vertices.size(); ++v)
+      ASSERT_EQ(mesh.colors[v].a, cm.teamFace[v] ? 1.0f : 0.0f) << "vertex " << v;
+    // The head box is the first skin-toned part: it stores the tone itself, for any team.
     const Color tone = skin.Color("skin").color;
     bool found = false;
     for (size_t v = 0; v < mesh.vertices.size() && !found; ++v)
       if (cm.bones[v] == static_cast<uint8_t>(Bone::Head) && !cm.teamFace[v]) {
-        EXPECT_LT(ColourDistance(mesh.colors[v] * skin.teamColor, tone), 0.01f) << mesh.colors[v];
+        EXPECT_LT(ColourDistance(mesh.colors[v], tone), 0.01f) << mesh.colors[v];
         found = true;
       }
     EXPECT_TRUE(found);
   }
+}
+
+TEST_F(CharacterModelsTest, EveryColourOfASkinDrawsTheSameMeshAndFramesWithItsOwnTint) {
+  CharacterModelLibrary library(skins);
+  const Color red(0.9f, 0.2f, 0.2f), blue(0.2f, 0.3f, 0.95f);
+  const CharacterModel& a = library.Get(5, red);
+  const CharacterModel& b = library.Get(5, blue);
+  EXPECT_EQ(a.geometry.mesh, b.geometry.mesh);
+  EXPECT_EQ(a.animation, b.animation);
+  EXPECT_NE(a.material, b.material);
+  EXPECT_EQ(a.material->color(), red);
+  EXPECT_EQ(b.material->color(), blue);
+  EXPECT_NE(library.Get(6, red).geometry.mesh, a.geometry.mesh);
+  // Two skins baked, whatever the number of colours.
+  const size_t bytes = library.frameTextureBytes();
+  library.Get(5, Color(0.1f, 0.8f, 0.3f));
+  EXPECT_EQ(library.frameTextureBytes(), bytes);
 }
 
 TEST_F(CharacterModelsTest, SkinsArePairwiseDistinguishableByColourAndShape) {
@@ -93,7 +113,7 @@ TEST_F(CharacterModelsTest, SkinsArePairwiseDistinguishableByColourAndShape) {
   };
   std::vector<Signature> sig;
   for (int id = 0; id < skins.count(); ++id) {
-    const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(id), skins.Get(id).teamColor);
+    const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(id));
     const Vector3 size = cm.mesh->bounds().size();
     sig.push_back({cm.triangleCount(), static_cast<int>(std::lround(size.y * 100)), static_cast<int>(std::lround(size.x * 100)),
                    static_cast<int>(std::lround(size.z * 100))});
@@ -141,7 +161,7 @@ TEST(CharacterFrameTableTest, KnownClipsHaveTheirRangesAndAnUnknownNamePlaysIdle
 }
 
 TEST_F(CharacterModelsTest, BakeHoldsEveryClipAt30FramesASecond) {
-  const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(9), skins.Get(9).teamColor);
+  const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(9));
   CharacterFrameTable table;
   auto baked = CharacterAnimations::Bake(cm, table);
   ASSERT_NE(baked, nullptr);
@@ -166,7 +186,7 @@ TEST_F(CharacterModelsTest, BakeHoldsEveryClipAt30FramesASecond) {
 }
 
 TEST_F(CharacterModelsTest, LoopsCloseSmoothlyAndMoveEveryFrame) {
-  const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(1), skins.Get(1).teamColor);
+  const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(1));
   CharacterFrameTable table;
   const auto frames = CharacterAnimations::Frames(cm, table);
   auto largestStep = [&](int a, int b) {
@@ -207,7 +227,7 @@ TEST(CharacterRigTest, AimAndReleasePointsAreInFrontOfTheCharacterAtShoulderHeig
 }
 
 TEST_F(CharacterModelsTest, TheGunShowsOnlyWhileShooting) {
-  const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(3), skins.Get(3).teamColor);
+  const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(3));
   CharacterFrameTable table;
   const auto frames = CharacterAnimations::Frames(cm, table);
   auto gunArea = [&](int frame) {
@@ -243,7 +263,7 @@ TEST(SkinTableTest, BadEntriesFallBackToThePedestrianAndEveryIdStillBuilds) {
   EXPECT_EQ(t.Get(3).Color("legs").color, Color(0.5f, 0.5f, 0.5f));
   EXPECT_TRUE(t.Get(3).Color("legs").team);
   const int warnings = Log::Count(LogLevel::Warning);
-  for (int id = 0; id < t.count(); ++id) EXPECT_GT(CharacterModelBuilder::Build(t.Get(id), t.Get(id).teamColor).triangleCount(), 100);
+  for (int id = 0; id < t.count(); ++id) EXPECT_GT(CharacterModelBuilder::Build(t.Get(id)).triangleCount(), 100);
   EXPECT_EQ(Log::Count(LogLevel::Warning), warnings + 1) << "the unknown hat is reported once";
   EXPECT_FALSE(SkinColor::Parse("team*").has_value());
   EXPECT_FALSE(SkinColor::Parse("teams").has_value());

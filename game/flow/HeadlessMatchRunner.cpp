@@ -98,6 +98,9 @@ HeadlessMatchRunner::~HeadlessMatchRunner() { StopListening(); }
 void HeadlessMatchRunner::BeforeFirstScene() {
   if (options_.seed) LevelManager::LockRandomSeed(*options_.seed);
   if (!options_.repeatableTimeSeeds) return;
+  // The generator is made once per process, on first use, and takes a seed draw then: made here,
+  // before the source is set, a run's draws are the same whether it is the process's first or not.
+  QorUtils::MyRandom::ResetSeed();
   auto draws = std::make_shared<uint32_t>(0);
   const uint64_t engineSeed = options_.engineSeed;
   QorUtils::MyRandom::SetTimeSeedSource([draws, engineSeed] {

@@ -30,6 +30,7 @@ class HeadlessSession {
     GameSave::Destroy();
     QorEvents::GlobalEvent::Dispose();
     GameManager::hasInited = false;
+    engine::Input::Reset();  // a pointer still held by the last session would read as held here
     engine_.emplace();
     engine::Random::InitState(engineSeed);
     InstallMatchModules(*engine_, /*openAudioDevice=*/false);

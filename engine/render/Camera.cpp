@@ -25,7 +25,8 @@ Camera::Camera(const Camera& other)
       depth(other.depth),
       rect(other.rect),
       targetTexture(other.targetTexture),
-      cullingMask(other.cullingMask) {}
+      cullingMask(other.cullingMask),
+      depthTextureMode(other.depthTextureMode) {}
 
 Camera::~Camera() { Unregister(); }
 

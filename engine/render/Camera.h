@@ -13,6 +13,10 @@ namespace engine {
 
 class RenderTexture;
 
+/// What a camera renders besides its picture. `Depth`: its depth after the opaque draws, as a
+/// texture the renderer keeps for it (Renderer::depthTexture) and hands to blended shaders.
+enum class DepthTextureMode { None = 0, Depth = 1 };
+
 /// A view of the scene: perspective or orthographic, looking along its transform's +z.
 /// Screen points are pixels from the bottom-left of the target (the screen or `targetTexture`);
 /// their z is the distance in front of the camera along its forward axis (negative behind it).
@@ -34,6 +38,9 @@ class Camera final : public Behaviour {
   Rect rect{0, 0, 1, 1};    // viewport, fractions of the target
   RenderTexture* targetTexture = nullptr;  // not owned; null draws to the screen
   uint32_t cullingMask = 0xFFFFFFFFu;      // layers it draws
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
+
+  void set_depthTextureMode(DepthTextureMode mode) { depthTextureMode = mode; }
 
   /// The camera tagged "MainCamera", else the first enabled camera, else null.
   static Camera* main();
@@ -87,6 +94,7 @@ class Camera final : public Behaviour {
     v("depth", depth);
     v("rect", rect);
     v("cullingMask", cullingMask);
+    v("depthTextureMode", depthTextureMode);
   }
 
  private:

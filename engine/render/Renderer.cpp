@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraDepthTexture.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Light.h"
@@ -32,6 +33,7 @@
 namespace engine {
 namespace {
 constexpr int kShadowUnit = 7;
+constexpr int kCameraDepthUnit = 6;
 constexpr float kShadowCasterReach = 150.0f;  // metres toward the light that still cast into view
 
 using Clock = std::chrono::steady_clock;
@@ -48,6 +50,9 @@ struct Renderer::Globals {
   float shadowStrength = 0.0f;
   Vector3 lightDir{0, -1, 0};
   Color lightColor = Color::black;
+  unsigned depthTexture = 0;
+  float depthParams[4] = {0, 0, 0, 0};  // near, far, 1 when orthographic, 1 when the texture is valid
+  float depthRect[4] = {0, 0, 1, 1};    // the camera's viewport in pixels of its target
 };
 
 Renderer* Renderer::Install(Engine& engine) {
@@ -83,7 +88,41 @@ void Renderer::Render() {
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cams) RenderCamera(*c);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ForgetDepthTexturesOfOtherCameras(cams);
   stats_ = frame_;
+}
+
+const CameraDepthTexture* Renderer::depthTexture(const Camera& camera) const {
+  auto it = depthTextures_.find(camera.GetInstanceID());
+  return it != depthTextures_.end() && it->second->texture() ? it->second.get() : nullptr;
+}
+
+void Renderer::ForgetDepthTexturesOfOtherCameras(const std::vector<Camera*>& cameras) {
+  if (depthTextures_.empty()) return;
+  std::set<int> asking;
+  for (const Camera* c : cameras)
+    if (c->depthTextureMode == DepthTextureMode::Depth) asking.insert(c->GetInstanceID());
+  std::erase_if(depthTextures_, [&](const auto& entry) { return !asking.count(entry.first); });
+}
+
+void Renderer::CaptureDepth(Camera& cam, unsigned fbo, const int vp[4], size_t opaqueBatches, Globals& g) {
+  auto& slot = depthTextures_[cam.GetInstanceID()];
+  if (!slot) slot = std::make_unique<CameraDepthTexture>();
+  CameraDepthTexture& depth = *slot;
+  bool ok = depth.CopyFrom(fbo, vp[0], vp[1], vp[2], vp[3]);
+  if (!ok && depth.BeginDrawInto(vp[2], vp[3])) {
+    // The opaque batches once more, depth only, with the camera's own view.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawBatches(main_, 0, opaqueBatches, mainBuffer_, g, true);
+    ok = true;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(vp[0], vp[1], vp[2], vp[3]);
+  if (!ok) return;
+  g.depthTexture = depth.texture();
+  g.depthParams[3] = 1.0f;
+  for (int i = 0; i < 4; ++i) g.depthRect[i] = static_cast<float>(vp[i]);
 }
 
 void Renderer::BuildLists(Camera& cam) {
@@ -185,7 +224,7 @@ bool Renderer::RenderShadowMap(Camera& cam, const Light& light, Matrix4x4& light
   Upload(shadowBuffer_, shadow_);
   Globals g;
   g.viewProj = lightViewProj;
-  DrawBatches(shadow_, shadowBuffer_, g, true);
+  DrawBatches(shadow_, 0, shadow_.batches().size(), shadowBuffer_, g, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
 }
@@ -240,11 +279,22 @@ void Renderer::RenderCamera(Camera& cam) {
 
   g.viewProj = cam.viewProjectionMatrix();
   g.cameraPos = cam.transform()->position();
+  g.depthParams[0] = cam.nearClipPlane, g.depthParams[1] = cam.farClipPlane;
+  g.depthParams[2] = cam.orthographic ? 1.0f : 0.0f;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // faces are clockwise seen from the front in this left-handed world
   Upload(mainBuffer_, main_);
-  DrawBatches(main_, mainBuffer_, g, false);
+  // Blended batches come after the opaque ones; a camera's depth texture is taken between them.
+  const auto& batches = main_.batches();
+  size_t opaque = 0;
+  while (opaque < batches.size() && !batches[opaque].material->blended) ++opaque;
+  DrawBatches(main_, 0, opaque, mainBuffer_, g, false);
+  if (cam.depthTextureMode == DepthTextureMode::Depth) {
+    const int viewport[4] = {vx, vy, vw, vh};
+    CaptureDepth(cam, fbo, viewport, opaque, g);
+  }
+  DrawBatches(main_, opaque, batches.size(), mainBuffer_, g, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
@@ -255,11 +305,13 @@ void Renderer::RenderCamera(Camera& cam) {
   frame_.submitMs += MsSince(t0);
 }
 
-void Renderer::DrawBatches(const DrawList& list, unsigned instanceBuffer, const Globals& g, bool shadowPass) {
+void Renderer::DrawBatches(const DrawList& list, size_t first, size_t end, unsigned instanceBuffer, const Globals& g,
+                           bool shadowPass) {
   std::set<unsigned> primed;  // programs that got this pass's globals
   unsigned current = 0;
   int blendState = -1, cullState = -1;
-  for (const DrawBatch& b : list.batches()) {
+  for (size_t i = first; i < end; ++i) {
+    const DrawBatch& b = list.batches()[i];
     Material& mat = *b.material;
     Shader& shader = shadowPass ? *ShadowShaderFor(*mat.shader) : *mat.shader;
     const unsigned program = shader.program();
@@ -301,6 +353,13 @@ void Renderer::DrawBatches(const DrawList& list, unsigned instanceBuffer, const 
           glActiveTexture(GL_TEXTURE0 + kShadowUnit);
           glBindTexture(GL_TEXTURE_2D, g.shadowOn ? shadowTex_ : 0);
           glUniform1i(sm, kShadowUnit);
+        }
+        if (const int cd = active.Location("_CameraDepthTexture"); cd >= 0) {
+          glActiveTexture(GL_TEXTURE0 + kCameraDepthUnit);
+          glBindTexture(GL_TEXTURE_2D, g.depthTexture);
+          glUniform1i(cd, kCameraDepthUnit);
+          active.SetUniform("_CameraDepthParams", g.depthParams);
+          active.SetUniform("_CameraDepthRect", g.depthRect);
         }
       }
     }

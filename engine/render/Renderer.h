@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class CameraDepthTexture;
 class Engine;
 class Light;
 class Material;
@@ -51,11 +52,18 @@ class Renderer {
   /// Last frame's counters.
   const RenderStats& stats() const { return stats_; }
 
+  /// The depth a camera asking for it (DepthTextureMode::Depth) had after its opaque draws in
+  /// its last frame, or null. Blended shaders read it as `_CameraDepthTexture` (see depth.glsl).
+  const CameraDepthTexture* depthTexture(const Camera& camera) const;
+
  private:
   struct Globals;
   void BuildLists(Camera& camera);
   bool RenderShadowMap(Camera& camera, const Light& light, Matrix4x4& lightViewProj);
-  void DrawBatches(const DrawList& list, unsigned instanceBuffer, const Globals& g, bool shadowPass);
+  void DrawBatches(const DrawList& list, size_t first, size_t end, unsigned instanceBuffer, const Globals& g,
+                   bool shadowPass);
+  void CaptureDepth(Camera& camera, unsigned framebuffer, const int viewport[4], size_t opaqueBatches, Globals& g);
+  void ForgetDepthTexturesOfOtherCameras(const std::vector<Camera*>& cameras);
   void Upload(unsigned buffer, const DrawList& list);
   std::shared_ptr<Shader> ShadowShaderFor(const Shader& shader);
   void ProcessCapture();
@@ -69,6 +77,7 @@ class Renderer {
   int shadowSize_ = 2048;
   std::map<const Shader*, std::shared_ptr<Shader>> shadowShaders_;
   std::shared_ptr<Shader> depthShader_;
+  std::map<int, std::unique_ptr<CameraDepthTexture>> depthTextures_;  // by camera instance id
   std::string capturePath_;
   double captureAt_ = 0.0;
   bool capturePending_ = false, captureStepAdded_ = false, captureDone_ = false, captureOk_ = false;

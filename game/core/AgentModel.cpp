@@ -124,6 +124,9 @@ void AgentModel::SetNewCloneModel(const GameObject* modelTemplate) {
     model = clone;
     mesh = clone->GetComponentInChildren<MeshRenderer>();
     animator = clone->GetComponentInChildren<AnimatedMeshAnimator>();
+    // A copy of a playing clone (a follower taking its leader's look) would carry on at the
+    // original's point of the loop; it starts its own, or a crowd runs in step.
+    if (AnimatedMeshAnimator* a = animator.get()) a->Stop();
     SetNoShadow();
     if (Transform* gun = t->Find("GunRoot")) gun->gameObject()->SetActive(false);
   }

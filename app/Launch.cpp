@@ -81,6 +81,9 @@ bool StartPlatform(const LaunchOptions& o) {
   ao.height = o.windowHeight;
   ao.frameDt = o.frameDt;
   ao.offscreenGL = o.headless && !o.screenshot.empty();  // a headless capture still needs GL
+  // A capture or a demo played by the automatic player runs unattended, often on a display
+  // without a window manager, where focus can go and never come back.
+  ao.pauseWhenUnfocused = o.screenshot.empty() && !o.autoplay.value_or(false);
   if (App::Init(ao)) return true;
   Log::Error("could not open a window; running headless");
   ao.headless = true;

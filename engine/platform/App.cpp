@@ -344,7 +344,7 @@ void App::UpdateSizes() {
 
 void App::UpdatePaused() {
   // A hidden capture window never has focus; only a window the player sees can pause the game.
-  bool now = !headless_ && (!focus_ || minimized_ || background_);
+  bool now = !headless_ && ((!focus_ && options_.pauseWhenUnfocused) || minimized_ || background_);
   if (now == paused_) return;
   paused_ = now;
   auto listeners = pauseListeners_;

@@ -19,6 +19,7 @@ struct AppOptions {
   bool vsync = true;
   bool msaa = true;          // ask for 4x multisampling, quietly do without when refused
   bool offscreenGL = false;  // headless with a hidden window and a GL context (captures under Xvfb)
+  bool pauseWhenUnfocused = true;  // off for unattended runs: nobody would give the focus back
   std::string title = "Tagalong";
 };
 

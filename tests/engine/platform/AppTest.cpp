@@ -192,6 +192,14 @@ TEST(AppTest, WithoutADisplayAWindowedRunFallsBackToHeadless) {
   App::Shutdown();
 }
 
+void PushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(App::sdlWindow());
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
 // Needs an X server: run under scripts/run-xvfb.
 class WindowedAppTest : public ::testing::Test {
  protected:
@@ -224,34 +232,41 @@ TEST_F(WindowedAppTest, LosingFocusPausesUntilFocusReturns) {
   ASSERT_TRUE(App::Init(AppOptions{}));
   std::vector<bool> heard;
   int id = App::AddPauseListener([&](bool p) { heard.push_back(p); });
-  auto push = [](SDL_WindowEventID what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(App::sdlWindow());
-    e.window.event = what;
-    SDL_PushEvent(&e);
-  };
   App::PumpEvents();
   heard.clear();  // whatever the window manager did on mapping the window
   const bool before = App::paused();
 
-  push(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   App::PumpEvents();
   EXPECT_TRUE(App::paused());
   EXPECT_FALSE(App::HasFocus());
-  push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   App::PumpEvents();
   EXPECT_FALSE(App::paused());
   if (!before) {
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
   }
 
-  push(SDL_WINDOWEVENT_MINIMIZED);
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   App::PumpEvents();
   EXPECT_TRUE(App::IsMinimized());
   EXPECT_FALSE(App::ShouldRender());
   EXPECT_TRUE(App::paused());
   App::RemovePauseListener(id);
+}
+
+TEST_F(WindowedAppTest, AnUnattendedWindowIgnoresFocusButStillPausesWhenMinimised) {
+  AppOptions o;
+  o.pauseWhenUnfocused = false;
+  ASSERT_TRUE(App::Init(o));
+  App::PumpEvents();  // whatever the window manager did on mapping the window
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  App::PumpEvents();
+  EXPECT_FALSE(App::HasFocus());
+  EXPECT_FALSE(App::paused());
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  App::PumpEvents();
+  EXPECT_TRUE(App::paused());
 }
 
 TEST_F(WindowedAppTest, OffscreenContextForCapturesHasNoVisibleWindowAndNeverPauses) {

@@ -34,6 +34,8 @@ std::shared_ptr<Material> Material::CreateUnlit(const Color& color) {
   m->set_color(color);
   m->blended = true;
   m->doubleSided = true;
+  // Explicit, or it would keep the value the previous unlit batch gave the program.
+  m->SetFloat("_SoftParticleDistance", 0.0f);
   return m;
 }
 

@@ -23,6 +23,8 @@ class Material : public PropertySheet {
   /// Lit, opaque, with `_GrayScaler` mixing toward grey (0 = colour, 1 = grey).
   static std::shared_ptr<Material> CreateGrayscale(const Color& color = Color::white, float gray = 1.0f);
   /// Unlit vertex colours times `_Color`, blended, both sides (particles, lines, trails).
+  /// `_SoftParticleDistance` (metres, 0 = off) fades it where it nears the opaque scene behind,
+  /// for cameras that keep a depth texture.
   static std::shared_ptr<Material> CreateUnlit(const Color& color = Color::white);
 
   std::shared_ptr<Shader> shader;

@@ -20,11 +20,14 @@ ENGINE_COMPONENT(ParticleSystem);
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kMinDuration = 0.01f;  // a zero-length looping cycle would never end
+constexpr float kSoftParticleDistance = 0.6f;  // metres
 
 const std::shared_ptr<Material>& DefaultMaterial() {
   static const std::shared_ptr<Material> m = [] {
     auto mat = Material::CreateUnlit();
     mat->name = "Particle";
+    // Soft where the camera has a depth texture: smoke and dust meet the ground without a seam.
+    mat->SetFloat("_SoftParticleDistance", kSoftParticleDistance);
     return mat;
   }();
   return m;

@@ -149,3 +149,53 @@ TEST(CameraDepthTextureGlTest, BlendedShadersReadTheSceneDepthBehindThem) {
   EXPECT_EQ(redAt(6, 28), 255) << "empty sky";
   fs::remove_all(root);
 }
+
+// Two red particle quads in front of a grey wall: one 0.15 m before it, one 5 m before it. With
+// the camera's depth the near one fades into the wall; without it both show fully.
+TEST(CameraDepthTextureGlTest, SoftParticlesFadeWhereTheyMeetTheSceneBehind) {
+  TAGALONG_REQUIRE_GL(gl, 64, 64);
+  Engine e;
+  Renderer* renderer = Renderer::Install(e);
+  ASSERT_NE(renderer, nullptr);
+  RenderSettings::Reset();
+  RenderSettings::fog = false;
+  auto* camGo = GameObject::Create("Cam");
+  camGo->transform()->set_position(Vector3(0, 0, -6));
+  auto* cam = camGo->AddComponent<Camera>();
+  RenderTexture target(64, 32);
+  cam->targetTexture = &target;
+  auto* wall = GameObject::Create("Wall")->AddComponent<MeshRenderer>();
+  wall->transform()->set_position(Vector3(0, 0, 5.5f));
+  wall->mesh = MeshBuilder::Box(Vector3(40, 40, 1));
+  wall->sharedMaterial = Material::CreateLit(Color(0.5f, 0.5f, 0.5f));
+  auto soft = Material::CreateUnlit(Color(1, 0, 0));
+  soft->SetFloat("_SoftParticleDistance", 0.6f);
+  for (float x : {-2.0f, 2.0f}) {
+    auto* q = GameObject::Create("Puff")->AddComponent<MeshRenderer>();
+    q->transform()->set_position(Vector3(x, 0, x < 0 ? 4.85f : 0.0f));
+    q->transform()->set_localScale(Vector3(2.5f, 2.5f, 1));
+    q->mesh = MeshBuilder::Quad();
+    q->sharedMaterial = soft;
+  }
+  struct Rgb {
+    int r, g, b;
+  };
+  // Pixel columns where each quad is seen.
+  auto at = [&](int x) {
+    const auto px = target.ReadPixels();
+    const size_t i = (static_cast<size_t>(16) * 64 + x) * 4;
+    return Rgb{px[i], px[i + 1], px[i + 2]};
+  };
+  e.Tick(0.02f);
+  const Rgb hardNear = at(27), hardFar = at(41);
+  EXPECT_GT(hardNear.r, 200);
+  EXPECT_LT(hardNear.g, 40);
+  EXPECT_GT(hardFar.r, 200);
+  cam->depthTextureMode = DepthTextureMode::Depth;
+  e.Tick(0.02f);
+  const Rgb softNear = at(27), softFar = at(41);
+  EXPECT_LT(softNear.r - softNear.g, 120) << "mostly the wall behind: " << softNear.r << "," << softNear.g;
+  EXPECT_GT(softNear.g, 40);
+  EXPECT_GT(softFar.r, 200) << "far from the wall it stays solid";
+  EXPECT_LT(softFar.g, 40);
+}

@@ -1,7 +1,7 @@
 precision highp float;
 #include "lighting.glsl"
 
-const float kTeamGlow = 0.18;
+const float kTeamFloor = 0.62;
 
 in vec3 vWorldPos;
 in vec4 vColor;
@@ -15,8 +15,9 @@ void main() {
   vec3 n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
   if (dot(n, uCameraPos - vWorldPos) < 0.0) n = -n;
   vec3 c = Shade(vColor.rgb, n, vWorldPos, vExtra.z);
-  // Team cloth glows a little so a crowd's colour still reads on its shaded sides.
-  c += vColor.rgb * (kTeamGlow * vTeam);
+  // Team cloth keeps most of its colour on its shaded sides, so a crowd reads as its team from
+  // any angle; lit faces are left alone so the colour does not wash out toward white.
+  c = max(c, vColor.rgb * (kTeamFloor * vTeam));
   c = ApplyFog(ToGray(c, vExtra.y), vWorldPos);
   fragColor = vec4(c, vColor.a * vExtra.x);
 }

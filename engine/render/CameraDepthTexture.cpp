@@ -73,8 +73,7 @@ bool CameraDepthTexture::Ensure(int width, int height, const Format& f) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindTexture(GL_TEXTURE_2D, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::WarningOnce("camera-depth-fbo", "renderer: camera depth texture framebuffer incomplete (0x" +
-                                             std::to_string(status) + "); no depth texture");
+    Log::WarningOnce("camera-depth-fbo", "renderer: the camera depth texture's framebuffer is incomplete; no depth texture");
     Release();
     return false;
   }

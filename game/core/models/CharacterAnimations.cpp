@@ -98,20 +98,16 @@ CharacterAnimation Shoot() {
   CharacterAnimation a{"shoot", 0.5f, false, {}};
   const std::vector<std::pair<Bone, Vector3>> brace = {{B::UpperLegL, {-14, 0, 0}}, {B::LowerLegL, {18, 0, 0}},
                                                        {B::UpperLegR, {6, 0, 0}}, {B::LowerLegR, {10, 0, 0}}};
-  a.keys.push_back({0.0f, kRestArms, {}});
-  a.keys.push_back({0.08f,
-                    With(brace, {{B::UpperArmR, {-62, 0, -4}}, {B::LowerArmR, {-28, 0, 0}}, {B::UpperArmL, {-30, 0, 10}},
-                                 {B::LowerArmL, {-50, 0, 0}}, {B::Spine, {4, 12, 0}}, {B::Head, {0, -10, 0}}}),
-                    {0, -0.03f, 0}});
-  a.keys.push_back({0.14f,
+  // Aimed from the first frame: the shot leaves the muzzle as the clip starts.
+  a.keys.push_back({CharacterAnimations::kShootAimTime,
                     With(brace, {{B::UpperArmR, {-92, 0, 0}}, {B::LowerArmR, {0, 0, 0}}, {B::UpperArmL, {-40, 0, 14}},
                                  {B::LowerArmL, {-60, 0, 0}}, {B::Spine, {2, -12, 0}}, {B::Head, {0, 12, 0}}}),
                     {0, -0.02f, 0}});
-  a.keys.push_back({0.20f,
+  a.keys.push_back({0.06f,
                     With(brace, {{B::UpperArmR, {-118, 0, 0}}, {B::LowerArmR, {-14, 0, 0}}, {B::UpperArmL, {-30, 0, 14}},
                                  {B::LowerArmL, {-55, 0, 0}}, {B::Spine, {-9, -6, 0}}, {B::Head, {-8, 6, 0}}}),
                     {0, 0.0f, -0.04f}});
-  a.keys.push_back({0.32f,
+  a.keys.push_back({0.18f,
                     With(brace, {{B::UpperArmR, {-94, 0, 0}}, {B::LowerArmR, {-2, 0, 0}}, {B::UpperArmL, {-35, 0, 12}},
                                  {B::LowerArmL, {-55, 0, 0}}, {B::Spine, {2, -12, 0}}, {B::Head, {0, 12, 0}}}),
                     {0, -0.02f, 0}});
@@ -124,28 +120,28 @@ CharacterAnimation Shoot() {
 
 CharacterAnimation Throw() {
   // The throwing arm goes back, over the top and down in front: its angle keeps growing past
-  // 180 degrees instead of swinging back under the body.
-  CharacterAnimation a{"throw", 0.6f, false, {}};
-  a.keys.push_back({0.0f, kRestArms, {}});
-  a.keys.push_back({0.16f,
+  // 180 degrees instead of swinging back under the body. It starts wound up because the axe is
+  // launched as the clip starts; the hand passes the release point a moment later.
+  CharacterAnimation a{"throw", 0.5f, false, {}};
+  a.keys.push_back({0.0f,
                     {{B::UpperArmR, {150, 0, -14}}, {B::LowerArmR, {-60, 0, 0}}, {B::UpperArmL, {-70, 0, 16}},
                      {B::LowerArmL, {-10, 0, 0}}, {B::Spine, {-12, 30, 0}}, {B::Head, {4, -24, 0}},
                      {B::UpperLegL, {-22, 0, 0}}, {B::LowerLegL, {10, 0, 0}}, {B::UpperLegR, {14, 0, 0}},
                      {B::LowerLegR, {20, 0, 0}}, {B::Hips, {0, 10, 0}}},
                     {0, -0.03f, -0.04f}});
-  a.keys.push_back({0.26f,
+  a.keys.push_back({CharacterAnimations::kThrowReleaseTime,
                     {{B::UpperArmR, {240, 0, -8}}, {B::LowerArmR, {-12, 0, 0}}, {B::UpperArmL, {10, 0, 14}},
                      {B::LowerArmL, {-30, 0, 0}}, {B::Spine, {16, -24, 0}}, {B::Head, {-12, 18, 0}},
                      {B::UpperLegL, {-26, 0, 0}}, {B::LowerLegL, {16, 0, 0}}, {B::UpperLegR, {18, 0, 0}},
                      {B::LowerLegR, {24, 0, 0}}, {B::Hips, {0, -8, 0}}},
                     {0, -0.01f, 0.05f}});
-  a.keys.push_back({0.38f,
+  a.keys.push_back({0.18f,
                     {{B::UpperArmR, {312, 0, 6}}, {B::LowerArmR, {-25, 0, 0}}, {B::UpperArmL, {36, 0, 12}},
                      {B::LowerArmL, {-30, 0, 0}}, {B::Spine, {24, -30, 0}}, {B::Head, {-18, 22, 0}},
                      {B::UpperLegL, {-28, 0, 0}}, {B::LowerLegL, {30, 0, 0}}, {B::UpperLegR, {16, 0, 0}},
                      {B::LowerLegR, {30, 0, 0}}, {B::Hips, {0, -10, 0}}},
                     {0, -0.05f, 0.07f}});
-  a.keys.push_back({0.6f, With(kRestArms, {{B::UpperArmR, {360, 0, -6}}, {B::Spine, {4, -4, 0}}}), {}});
+  a.keys.push_back({0.5f, With(kRestArms, {{B::UpperArmR, {360, 0, -6}}, {B::Spine, {4, -4, 0}}}), {}});
   return a;
 }
 

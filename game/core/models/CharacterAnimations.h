@@ -29,6 +29,8 @@ struct CharacterAnimation {
 class CharacterAnimations {
  public:
   static constexpr float kFramesPerSecond = 30.0f;
+  static constexpr float kShootAimTime = 0.0f;       // seconds into "shoot" with the gun aimed
+  static constexpr float kThrowReleaseTime = 0.06f;  // seconds into "throw" with the hand at release
 
   static const std::vector<CharacterAnimation>& All();
   /// The clip of that name, or null.

@@ -12,8 +12,8 @@ using engine::Vector3;
 
 namespace {
 const Vector3 kHandCentre(CharacterRig::kShoulderX + 0.01f, 0.565f, 0.01f);
-constexpr float kAimTime = 0.14f;     // the shoot clip's aimed key
-constexpr float kReleaseTime = 0.26f;  // the throw clip's release key
+constexpr float kAimTime = CharacterAnimations::kShootAimTime;
+constexpr float kReleaseTime = CharacterAnimations::kThrowReleaseTime;
 }  // namespace
 
 const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinDefinition& skin) {

@@ -170,7 +170,7 @@ TEST_F(CharacterModelsTest, BakeHoldsEveryClipAt30FramesASecond) {
     float seconds;
     bool loop;
   } cases[] = {{"idle", 1.2f, true}, {"walk", 0.8f, true}, {"run", 16 / 30.0f, true}, {"shoot", 0.5f, false},
-               {"throw", 0.6f, false}};
+               {"throw", 0.5f, false}};
   int total = 0;
   for (const Case& c : cases) {
     ASSERT_TRUE(table.Has(c.name)) << c.name;
@@ -209,13 +209,13 @@ TEST_F(CharacterModelsTest, LoopsCloseSmoothlyAndMoveEveryFrame) {
 
 TEST(CharacterRigTest, AimAndReleasePointsAreInFrontOfTheCharacterAtShoulderHeight) {
   const Vector3 hand(CharacterRig::kShoulderX, 0.565f, 0.0f);
-  const Vector3 aim = CharacterAnimations::PointAt("shoot", 0.14f, Bone::HandR, hand);
+  const Vector3 aim = CharacterAnimations::PointAt("shoot", CharacterAnimations::kShootAimTime, Bone::HandR, hand);
   EXPECT_GT(aim.z, 0.3f) << "aimed hand reaches forward " << aim;
   EXPECT_NEAR(aim.y, CharacterRig::kShoulderHeight, 0.15f) << aim;
   EXPECT_GT(aim.x, 0.0f) << "the right hand is on +x";
-  const Vector3 windUp = CharacterAnimations::PointAt("throw", 0.16f, Bone::HandR, hand);
+  const Vector3 windUp = CharacterAnimations::PointAt("throw", 0.0f, Bone::HandR, hand);
   EXPECT_LT(windUp.z, 0.0f) << "wind-up takes the axe behind " << windUp;
-  const Vector3 release = CharacterAnimations::PointAt("throw", 0.26f, Bone::HandR, hand);
+  const Vector3 release = CharacterAnimations::PointAt("throw", CharacterAnimations::kThrowReleaseTime, Bone::HandR, hand);
   EXPECT_GT(release.z, 0.2f) << release;
   EXPECT_GT(release.y, CharacterRig::kShoulderHeight) << "released overhead " << release;
   // Walking swings the legs the opposite way round at half the loop.

@@ -49,7 +49,12 @@ Played PlayHere(int seed, uint64_t engineSeed, int matches) {
 
 // Each run in a process of its own, as two runs of the binary are: nothing the first run left in
 // process-wide state can make the second one look repeatable, or not.
-Played Play(int seed, uint64_t engineSeed, int matches = 1) {
+struct Running {
+  pid_t child = -1;
+  int output = -1;  // read end of the pipe the child reports through
+};
+
+Running Start(int seed, uint64_t engineSeed, int matches = 1) {
   int fds[2];
   if (::pipe(fds) != 0) return {};
   const pid_t child = ::fork();
@@ -71,13 +76,18 @@ Played Play(int seed, uint64_t engineSeed, int matches = 1) {
     ::_exit(0);
   }
   ::close(fds[1]);
+  return {child, fds[0]};
+}
+
+Played Finish(const Running& run) {
+  Played out;
+  if (run.child < 0) return out;
   std::string text;
   char buf[65536];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
+  for (ssize_t n; (n = ::read(run.output, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(run.output);
   int wstatus = 0;
-  ::waitpid(child, &wstatus, 0);
-  Played out;
+  ::waitpid(run.child, &wstatus, 0);
   OrderedJson j = OrderedJson::parse(text, nullptr, false);
   if (j.is_discarded()) return out;
   out.printed = j["printed"].get<std::vector<std::string>>();
@@ -87,6 +97,8 @@ Played Play(int seed, uint64_t engineSeed, int matches = 1) {
   out.finished = j["finished"];
   return out;
 }
+
+Played Play(int seed, uint64_t engineSeed, int matches = 1) { return Finish(Start(seed, engineSeed, matches)); }
 
 TEST(HeadlessMatchTest, AWholeMatchFromAFixedSeedPlaysToItsEnd) {
   Played run = Play(42, 7);
@@ -142,8 +154,11 @@ TEST(HeadlessMatchTest, AWholeMatchFromAFixedSeedPlaysToItsEnd) {
 }
 
 TEST(HeadlessMatchTest, TheSameSeedsGiveTheSameMatchAndAnotherSeedAnother) {
-  Played first = Play(42, 7);
-  Played second = Play(42, 7);
+  // Side by side: each in its own process all the same.
+  const Running runs[] = {Start(42, 7), Start(42, 7), Start(1234, 7)};
+  Played first = Finish(runs[0]);
+  Played second = Finish(runs[1]);
+  Played other = Finish(runs[2]);
   ASSERT_EQ(first.lines.size(), 1u);
   ASSERT_EQ(second.lines.size(), 1u);
   EXPECT_EQ(HeadlessMatchRunner::Reproducible(first.lines[0]).dump(),
@@ -153,7 +168,6 @@ TEST(HeadlessMatchTest, TheSameSeedsGiveTheSameMatchAndAnotherSeedAnother) {
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i].dump(), b[i].dump()) << "agent " << i << " of " << a.size();
 
-  Played other = Play(1234, 7);
   ASSERT_EQ(other.lines.size(), 1u);
   EXPECT_NE(HeadlessMatchRunner::Reproducible(first.lines[0])["teams"].dump(),
             HeadlessMatchRunner::Reproducible(other.lines[0])["teams"].dump());

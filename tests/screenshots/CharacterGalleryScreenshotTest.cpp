@@ -41,6 +41,17 @@ class Shot {
     for (size_t i = 0; i < px_.size(); i += 4) seen.insert(px_[i] << 16 | px_[i + 1] << 8 | px_[i + 2]);
     return seen.size();
   }
+  /// Pixels in a square around a screen point in a light skin tone (warm, pale, lightly saturated).
+  int SkinTonePixelsNear(const Vector3& screen, int radius) const {
+    int n = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        float h, s, v;
+        Color::RGBToHSV(At(static_cast<int>(screen.x) + dx, static_cast<int>(screen.y) + dy), h, s, v);
+        if (h > 0.03f && h < 0.11f && s > 0.12f && s < 0.5f && v > 0.55f) ++n;
+      }
+    return n;
+  }
   /// Pixels in a square around a screen point whose hue is the team colour's (saturated teams only).
   int TeamPixelsNear(const Vector3& screen, int radius, const Color& team) const {
     float th, ts, tv;
@@ -110,6 +121,12 @@ TEST(CharacterGalleryScreenshot, EverySkinInItsTeamColourFromTheMatchCamera) {
     else ADD_FAILURE() << "skin " << p.skinId << " (" << p.clip << ") shows no team colour at its place";
   }
   EXPECT_EQ(seen, saturated);
+  // The team colour stays on the cloth: close up, every face still shows its own skin tone.
+  for (const auto& p : gallery->placed()) {
+    if (!p.closeUp) continue;
+    const Vector3 face = closeUp.WorldToScreenPoint(p.position + Vector3(0, 1.28f, -0.27f));  // facing -z
+    EXPECT_GE(shot.SkinTonePixelsNear(face, 14), 100) << "skin " << p.skinId << " has a team-tinted face";
+  }
 }
 
 TEST(CharacterGalleryScreenshot, ThreeHundredCharactersOfTenTeamsFromTheMatchCamera) {

@@ -51,6 +51,9 @@ void CameraManager::Start() { startCameraPosition_ = curCameraPosition; }
 
 void CameraManager::OnEnable() {
   GlobalEvent::Addlistener(GlobalEvents::OnChangePreviewState, this, &CameraManager::SetPreviewState);
+  // The ring's effects and the soft particles read the scene's depth.
+  if (GameManager::WEED_OUT_MODE)
+    if (Camera* camera = curCamera()) camera->set_depthTextureMode(DepthTextureMode::Depth);
 }
 
 void CameraManager::OnDisable() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/world/ISeeThrough.h"
@@ -48,7 +49,8 @@ TEST_F(CameraManagerTest, CreatingTheCameraTurnsTheRigAndSwitchesTheRingRulesOn)
   EXPECT_TRUE(GameManager::WEED_OUT_MODE);
   EXPECT_NEAR(world.camera->MoveDirection.y, -1.0f, 1e-5f);
   EXPECT_EQ(CameraManager::Instance(), world.camera);
-  EXPECT_NE(world.camera->curCamera(), nullptr);
+  ASSERT_NE(world.camera->curCamera(), nullptr);
+  EXPECT_EQ(world.camera->curCamera()->depthTextureMode, DepthTextureMode::Depth);
 }
 
 TEST_F(CameraManagerTest, CameraStepsBackWhenTheCrowdPassesEachStep) {

@@ -122,6 +122,7 @@ void PhysicsWorld::RebuildQueryGrid() {
 // The same numbers the tree path tests with: body transforms as of the last step (or of the
 // collider's creation since), layers from the fixtures' filters.
 void PhysicsWorld::RebuildGrid() {
+  PatchStaticGrid();
   const bool statics = staticStale_;
   staticStale_ = false;
   for (QueryGrid* grid : {&staticGrid_, &bodyGrid_}) {
@@ -133,38 +134,52 @@ void PhysicsWorld::RebuildGrid() {
   gridBuiltSinceStep_ = true;
 }
 
+// Colliders that moved since the static grid was built, and nothing else changed: each is moved
+// in place; one that cannot be has the whole static grid built again.
+void PhysicsWorld::PatchStaticGrid() {
+  if (!staticStale_)
+    for (const Collider* c : movedStatics_)
+      if (!c->fixture_ || !staticGrid_.Move(GridShape(c))) {
+        staticStale_ = true;
+        break;
+      }
+  movedStatics_.clear();
+}
+
 void PhysicsWorld::Fill(bool statics) {
   gridShapes_.clear();
   gridShapes_.reserve(colliders_.size());
-  for (Collider* c : colliders_) {
-    const b2Fixture* f = c->fixture_;
-    if (!f || c->ownsBody_ != statics) continue;
-    QueryGrid::Shape s;
-    const b2Transform& xf = f->GetBody()->GetTransform();
-    if (f->GetType() == b2Shape::e_circle) {
-      const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
-      const b2Vec2 wc = b2Mul(xf, circle->m_p);
-      s.x = wc.x;
-      s.z = wc.y;
-      s.hx = circle->m_radius;
-    } else {
-      const b2Vec2 wc = b2Mul(xf, b2Vec2(c->local_.cx, c->local_.cz));
-      const b2Rot rot = b2Mul(xf.q, b2Rot(c->angle_));
-      s.x = wc.x;
-      s.z = wc.y;
-      s.hx = c->local_.hx;
-      s.hz = c->local_.hz;
-      s.c = rot.c;
-      s.s = rot.s;
-      s.box = true;
-    }
-    const int layer = f->GetFilterData().groupIndex;
-    s.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-    s.trigger = f->IsSensor();
-    s.id = c->GetInstanceID();
-    s.collider = c;
-    gridShapes_.push_back(s);
+  for (Collider* c : colliders_)
+    if (c->fixture_ && c->ownsBody_ == statics) gridShapes_.push_back(GridShape(c));
+}
+
+QueryGrid::Shape PhysicsWorld::GridShape(const Collider* c) {
+  const b2Fixture* f = c->fixture_;
+  QueryGrid::Shape s;
+  const b2Transform& xf = f->GetBody()->GetTransform();
+  if (f->GetType() == b2Shape::e_circle) {
+    const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+    const b2Vec2 wc = b2Mul(xf, circle->m_p);
+    s.x = wc.x;
+    s.z = wc.y;
+    s.hx = circle->m_radius;
+  } else {
+    const b2Vec2 wc = b2Mul(xf, b2Vec2(c->local_.cx, c->local_.cz));
+    const b2Rot rot = b2Mul(xf.q, b2Rot(c->angle_));
+    s.x = wc.x;
+    s.z = wc.y;
+    s.hx = c->local_.hx;
+    s.hz = c->local_.hz;
+    s.c = rot.c;
+    s.s = rot.s;
+    s.box = true;
   }
+  const int layer = f->GetFilterData().groupIndex;
+  s.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+  s.trigger = f->IsSensor();
+  s.id = c->GetInstanceID();
+  s.collider = const_cast<Collider*>(c);
+  return s;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(const Vector3& center, float radius, uint32_t mask,

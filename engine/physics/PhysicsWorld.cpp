@@ -202,7 +202,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
         const b2Transform& xf = c->b2body_->GetTransform();
         if (xf.p.x != p.x || xf.p.y != p.z || c->b2body_->GetAngle() != angle) {
           c->b2body_->SetTransform(b2Vec2(p.x, p.z), angle);
-          StaticChanged(c);
+          StaticMoved(c);
         }
       } else {
         WarnPosition(c, p);

@@ -166,12 +166,26 @@ class PhysicsWorld {
   int TakeNearest(std::span<Collider*> results);  // sorts candidates_ and fills the buffer
   void RebuildGrid();
   void Fill(bool statics);  // gridShapes_ from the static colliders or from the others
+  static QueryGrid::Shape GridShape(const Collider* c);
   void StaticChanged(const Collider* c) {
-    if (c->ownsBody_) staticStale_ = true;
+    if (!c->ownsBody_) return;
+    staticStale_ = true;
+    movedStatics_.clear();
   }
+  // A static collider only moved (a building shaking): the grid is patched rather than rebuilt.
+  void StaticMoved(Collider* c) {
+    if (!c->ownsBody_ || staticStale_) return;
+    if (movedStatics_.size() < kMaxMovedStatics)
+      movedStatics_.push_back(c);
+    else
+      StaticChanged(c);
+  }
+  void PatchStaticGrid();
+  static constexpr size_t kMaxMovedStatics = 32;  // past this a rebuild is cheaper
   QueryGrid staticGrid_, bodyGrid_;
   std::vector<QueryGrid::Shape> gridShapes_;  // build scratch
   bool staticStale_ = true;
+  std::vector<Collider*> movedStatics_;  // since the static grid was last built or patched; none while stale
   bool gridStale_ = true;
   bool gridBuiltSinceStep_ = false;
   bool stepping_ = false;  // hooks during the step see a half-moved world: the tree answers

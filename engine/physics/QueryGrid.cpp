@@ -35,6 +35,37 @@ int QueryGrid::Cell(float v) noexcept {
   return i - (f < static_cast<float>(i) ? 1 : 0);
 }
 
+bool QueryGrid::Place(const Shape& s, Box& box, Span& span) {
+  float ex = s.hx, ez = s.hx;
+  if (s.box) {
+    const float c = std::fabs(s.c), sn = std::fabs(s.s);
+    ex = c * s.hx + sn * s.hz;
+    ez = sn * s.hx + c * s.hz;
+  }
+  // Padded against rounding: whatever the exact test accepts must sit in every cell a query reads.
+  const float pad = 1e-3f + 1e-6f * (std::fabs(s.x) + std::fabs(s.z) + ex + ez);
+  ex += pad;
+  ez += pad;
+  box = {s.x - ex, s.z - ez, s.x + ex, s.z + ez};
+  span = {Cell(box.minX), Cell(box.maxX), Cell(box.minZ), Cell(box.maxZ)};
+  const int64_t cells = (int64_t{span.x1} - span.x0 + 1) * (int64_t{span.z1} - span.z0 + 1);
+  if (cells <= kMaxShapeCells) return true;
+  span.x0 = 1;
+  span.x1 = 0;
+  return false;
+}
+
+QueryGrid::Entry QueryGrid::EntryFor(uint32_t index, int cx, int cz) const {
+  const Shape& s = shapes_[index];
+  const Span& sp = spans_[index];
+  // A circle's bound is its radius, so that the bound test is the circle's exact test; a box's
+  // is its half diagonal, padded, and only rejects.
+  const float bound = s.box ? std::sqrt(s.hx * s.hx + s.hz * s.hz) * (1.0f + 1e-5f) + 1e-3f : s.hx;
+  const uint32_t flags = (s.box ? kBox : 0u) | (s.trigger ? kTrigger : 0u) | (cx == sp.x0 ? kFirstColumn : 0u) |
+                         (cz == sp.z0 ? kFirstRow : 0u);
+  return {cx, cz, s.x, s.z, bound, s.layerBit, index | flags};
+}
+
 void QueryGrid::Build(std::vector<Shape>& shapes) {
   shapes_.swap(shapes);
   const size_t n = shapes_.size();
@@ -43,27 +74,12 @@ void QueryGrid::Build(std::vector<Shape>& shapes) {
   wide_.clear();
   size_t total = 0;
   for (size_t i = 0; i < n; ++i) {
-    const Shape& s = shapes_[i];
-    float ex = s.hx, ez = s.hx;
-    if (s.box) {
-      const float c = std::fabs(s.c), sn = std::fabs(s.s);
-      ex = c * s.hx + sn * s.hz;
-      ez = sn * s.hx + c * s.hz;
-    }
-    // Padded against rounding: whatever the exact test accepts must sit in every cell a query reads.
-    const float pad = 1e-3f + 1e-6f * (std::fabs(s.x) + std::fabs(s.z) + ex + ez);
-    ex += pad;
-    ez += pad;
-    const Box& b = boxes_[i] = {s.x - ex, s.z - ez, s.x + ex, s.z + ez};
-    Span& sp = spans_[i] = {Cell(b.minX), Cell(b.maxX), Cell(b.minZ), Cell(b.maxZ)};
-    const int64_t cells = (int64_t{sp.x1} - sp.x0 + 1) * (int64_t{sp.z1} - sp.z0 + 1);
-    if (cells > kMaxShapeCells) {
-      sp.x0 = 1;
-      sp.x1 = 0;
+    if (!Place(shapes_[i], boxes_[i], spans_[i])) {
       wide_.push_back(static_cast<uint32_t>(i));
       continue;
     }
-    total += static_cast<size_t>(cells);
+    const Span& sp = spans_[i];
+    total += static_cast<size_t>((int64_t{sp.x1} - sp.x0 + 1) * (int64_t{sp.z1} - sp.z0 + 1));
   }
   // About two buckets per entry keeps shared buckets rare.
   int bits = 1;
@@ -82,18 +98,41 @@ void QueryGrid::Build(std::vector<Shape>& shapes) {
   entries_.resize(total);
   for (size_t i = 0; i < n; ++i) {
     const Span& sp = spans_[i];
-    if (sp.x0 > sp.x1) continue;
-    const Shape& s = shapes_[i];
-    // A circle's bound is its radius, so that the bound test is the circle's exact test; a box's
-    // is its half diagonal, padded, and only rejects.
-    const float bound = s.box ? std::sqrt(s.hx * s.hx + s.hz * s.hz) * (1.0f + 1e-5f) + 1e-3f : s.hx;
-    const uint32_t ref = static_cast<uint32_t>(i) | (s.box ? kBox : 0u);
     for (int z = sp.z0; z <= sp.z1; ++z)
-      for (int x = sp.x0; x <= sp.x1; ++x) {
-        const uint32_t flags = (x == sp.x0 ? kFirstColumn : 0u) | (z == sp.z0 ? kFirstRow : 0u);
-        entries_[--start_[Bucket(x, z)]] = {x, z, s.x, s.z, bound, ref | flags};
-      }
+      for (int x = sp.x0; x <= sp.x1; ++x) entries_[--start_[Bucket(x, z)]] = EntryFor(static_cast<uint32_t>(i), x, z);
   }
+}
+
+bool QueryGrid::Move(const Shape& s) {
+  const auto it =
+      std::find_if(shapes_.begin(), shapes_.end(), [&](const Shape& o) { return o.collider == s.collider; });
+  if (it == shapes_.end()) return false;
+  if (it->box != s.box || it->trigger != s.trigger || it->layerBit != s.layerBit || it->id != s.id || it->hx != s.hx ||
+      it->hz != s.hz)
+    return false;
+  const auto index = static_cast<uint32_t>(it - shapes_.begin());
+  Box box;
+  Span span;
+  const bool filed = Place(s, box, span);
+  const Span& old = spans_[index];
+  // A small shift (a building shaking) keeps the cells; anything more is a rebuild.
+  const bool wasWide = old.x0 > old.x1;
+  if (filed == wasWide) return false;
+  if (filed && (span.x0 != old.x0 || span.x1 != old.x1 || span.z0 != old.z0 || span.z1 != old.z1)) return false;
+  *it = s;
+  boxes_[index] = box;
+  if (!filed) {
+    spans_[index] = span;
+    return true;  // a wide shape has no entries
+  }
+  for (int z = span.z0; z <= span.z1; ++z)
+    for (int x = span.x0; x <= span.x1; ++x) {
+      const uint32_t bucket = Bucket(x, z);
+      for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k)
+        if ((entries_[k].ref & kIndexMask) == index && entries_[k].cx == x && entries_[k].cz == z)
+          entries_[k] = EntryFor(index, x, z);
+    }
+  return true;
 }
 
 void QueryGrid::Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers,
@@ -124,11 +163,12 @@ void QueryGrid::Overlap(float x, float z, float radius, uint32_t mask, bool igno
       const uint32_t bucket = Bucket(cx, cz);
       for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
         const Entry& e = entries_[k];
-        if (e.cx != cx || e.cz != cz || (e.ref & need) != need) continue;
+        if (e.cx != cx || e.cz != cz || (e.ref & need) != need || (e.layerBit & mask) == 0 ||
+            (ignoreTriggers && (e.ref & kTrigger)))
+          continue;
         const float reach = radius + e.bound, sq = CircleSq(x, z, e.x, e.z);
         if (sq > reach * reach) continue;
         const Shape& s = shapes_[e.ref & kIndexMask];
-        if (!accepts(s)) continue;
         float d;
         if (e.ref & kBox) {
           d = BoxDistance(s, x, z);

@@ -35,22 +35,29 @@ class QueryGrid {
 
   /// Replaces the contents; `shapes` is taken over (and left with the previous contents' storage).
   void Build(std::vector<Shape>& shapes);
+  /// Moves the shape of `s.collider` to `s` in place, as a build would have placed it. False when
+  /// that cannot be done in place (not in the grid, other cells, other kind or layer): the grid
+  /// must then be built again.
+  bool Move(const Shape& s);
   /// Appends every shape within `radius` of (x, z) that passes the filter, with its distance.
   void Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers, std::vector<Hit>& out) const;
 
  private:
   // What a query reads first: the cell it is filed under (buckets are shared by cells whose
-  // hashes collide) and enough to reject a shape by its bounding circle. `ref` holds the shape's
-  // index and flags.
+  // hashes collide), the layer and enough to reject a shape by its bounding circle, so that the
+  // neighbours a query filters out (a crowd's own members, mostly) never cost a look at their
+  // shape. `ref` holds the shape's index and flags.
   struct Entry {
     int32_t cx, cz;
     float x, z, bound;
+    uint32_t layerBit;
     uint32_t ref;
   };
   static constexpr uint32_t kBox = 1u << 31;
   static constexpr uint32_t kFirstColumn = 1u << 30;  // the shape's leftmost cell
   static constexpr uint32_t kFirstRow = 1u << 29;     // the shape's lowest cell
-  static constexpr uint32_t kIndexMask = kFirstRow - 1;
+  static constexpr uint32_t kTrigger = 1u << 28;
+  static constexpr uint32_t kIndexMask = kTrigger - 1;
   // Shapes over more cells than this go to a list that every query tests, so that one huge
   // trigger area does not fill the buckets.
   static constexpr int kMaxShapeCells = 256;
@@ -67,6 +74,10 @@ class QueryGrid {
   struct Span {
     int x0, x1, z0, z1;
   };
+  // Padded world bounds and cells of a shape, as Build files it; false when it is too wide for cells.
+  static bool Place(const Shape& s, Box& box, Span& span);
+  Entry EntryFor(uint32_t index, int cx, int cz) const;
+
   std::vector<Shape> shapes_;
   std::vector<Box> boxes_;       // per shape, padded world bounds
   std::vector<Span> spans_;      // per shape, its cells; x0 > x1 for a wide shape

@@ -257,5 +257,36 @@ TEST_F(QueryGridTest, ChangesBetweenStepsShowAsTheTreeShowsThem) {
   }
 }
 
+// Buildings shake in place when they are hit: the static grid moves them where it can instead of
+// being built again, and must answer exactly as the tree does either way.
+TEST_F(QueryGridTest, ShakingStaticsShowAsTheTreeShowsThem) {
+  BuildWorld(11);
+  std::vector<Collider*> statics;
+  for (Collider* c : colliders)
+    if (!c->attachedRigidbody() && c->isActiveAndEnabled()) statics.push_back(c);
+  ASSERT_GT(statics.size(), 20u);
+  for (int round = 0; round < 60; ++round) {
+    std::vector<Collider*> moved;
+    for (int k = 0, n = 1 + Pick(5); k < n; ++k) {
+      Collider* c = statics[static_cast<size_t>(Pick(static_cast<int>(statics.size())))];
+      Transform* t = c->transform();
+      // Mostly a shake of a few centimetres; now and then a turn or a move far enough to change cells.
+      const float reach = round % 7 == 0 ? 3.0f : 0.05f;
+      t->set_position(t->position() + Vector3(Uniform(-reach, reach), 0, Uniform(-reach, reach)));
+      if (round % 5 == 0) t->set_rotation(t->rotation() * Quaternion::Euler(0, Uniform(-2, 2), 0));
+      moved.push_back(c);
+    }
+    Steps(1);
+    for (int i = 0; i < 150; ++i) {
+      const Query q = RandomQuery(i % 2 ? moved[static_cast<size_t>(i / 2) % moved.size()] : nullptr);
+      SCOPED_TRACE(fmt::format("round {} query {}: {}", round, i, Describe(q)));
+      const auto grid = Run(q, true);
+      ASSERT_EQ(grid, Run(q, false)) << "grid and tree disagree";
+      ExpectMatchesBruteForce(q, grid);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::test

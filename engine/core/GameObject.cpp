@@ -60,10 +60,20 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SendMessage(const std::string& message, const MessageArg& arg) const {
   if (!activeInHierarchy_) return;
-  // Handlers may add components; walk a snapshot.
-  std::vector<Component*> comps;
-  for (auto& c : components_) comps.push_back(c.get());
-  for (Component* c : comps) {
+  // Handlers may add components; walk a snapshot. State machines send every frame, so the usual
+  // handful of components is copied to the stack rather than to the heap.
+  constexpr size_t kOnStack = 16;
+  Component* onStack[kOnStack];
+  std::vector<Component*> onHeap;
+  const size_t n = components_.size();
+  Component** comps = onStack;
+  if (n > kOnStack) {
+    onHeap.resize(n);
+    comps = onHeap.data();
+  }
+  for (size_t i = 0; i < n; ++i) comps[i] = components_[i].get();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps[i];
     if (!c->type() || !c->isEnabledSelf()) continue;
     auto it = c->type()->messages.find(message);
     if (it != c->type()->messages.end()) it->second(*c, arg);

@@ -68,6 +68,8 @@ const char* AIInput::StateName(State s) {
 }
 
 void AIInput::Awake() {
+  buildingMask_ = LayerMask::GetMask({"Building"});
+  obstacleMask_ = LayerMask::GetMask({"Building", "Wall"});
   model = GetComponent<AgentModel>();
   playerAgent = GetComponent<PlayerAgent>();
   FSM = gameObject()->AddComponent<BhvFSM>();
@@ -285,7 +287,7 @@ void AIInput::OnEscapeUpdate() {
       v.y = 0.0f;
       const Vector3 away = v.normalized();
       RaycastHit hit;
-      if (Physics::Raycast(here, away, hit, kEscapeProbe, LayerMask::GetMask({"Building", "Wall"})))
+      if (Physics::Raycast(here, away, hit, kEscapeProbe, obstacleMask_))
         targetPos = here + (Quaternion::AngleAxis(90.0f, Vector3::up) * away) * kEscapeSidestep;
       else
         targetPos = here + away * kEscapeProbe;
@@ -390,7 +392,7 @@ Component* AIInput::GetCloseBuilding(float range) const {
   Component* best = nullptr;
   float bestHp = std::numeric_limits<float>::infinity();
   const int crowd = amount();
-  for (Collider* c : Physics::OverlapSphere(position(), range, LayerMask::GetMask({"Building"}))) {
+  for (Collider* c : Physics::OverlapSphere(position(), range, buildingMask_)) {
     GameObject* go = c->gameObject();
     IBuildingTarget* b = go ? go->GetComponentInParent<IBuildingTarget>() : nullptr;
     if (!b) continue;

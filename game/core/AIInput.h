@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -103,4 +104,8 @@ class AIInput : public engine::Behaviour, public IPlayerInput {
   void TickFakeFollowers();
   void LockRoadPoint();
   bool ServeLockedTarget();
+
+  // Looked up once: the searches and the escape probe ask for them many times a second.
+  uint32_t buildingMask_ = 0;
+  uint32_t obstacleMask_ = 0;  // buildings and walls
 };

@@ -61,14 +61,22 @@ void AgentManager::Start() {
   _cacheSaveStayPoliceAmount.assign(paths ? paths->pointMax() : 0, 0);
 }
 
+// Sensors ask every step; looking layers up by name each time would cost more than the query.
 void AgentManager::FillLayerMaskCaches() {
+  std::vector<std::string> police;
   for (int i = 0; i < kTeamSlots; ++i) {
-    _tempStrList = {"team" + std::to_string(i), "Wall", "Building", "Default", "Push", "Area"};
+    const std::string team = "team" + std::to_string(i);
+    _tempStrList = {team, "Wall", "Building", "Default", "Push", "Area"};
     uint32_t own = LayerMask::GetMask(_tempStrList);
     uint32_t npc = LayerMask::GetMask({"Npc"});
     _cacheLayerMaskList[i] = static_cast<int>(~own);
     _cacheLayerMaskListExceptNpc[i] = static_cast<int>(~(own | npc));
+    _cacheTeamLayer[i] = Layers::NameToLayer(team);
+    police.push_back(team);
   }
+  police.push_back("Player");
+  _cachePoliceLayerMask = static_cast<int>(LayerMask::GetMask(police));
+  _cacheObstacleLayerMask = static_cast<int>(LayerMask::GetMask({"Building", "Wall"}));
   _tempStrList.clear();
 }
 
@@ -123,13 +131,9 @@ int AgentManager::GetTeamLayerMask(int teamId, bool exceptNpc) const {
   return exceptNpc ? _cacheLayerMaskListExceptNpc[teamId] : _cacheLayerMaskList[teamId];
 }
 
-int AgentManager::GetPoliceLayerMask() {
-  _tempStrList.clear();
-  for (int i = 0; i < kTeamSlots; ++i) _tempStrList.push_back("team" + std::to_string(i));
-  _tempStrList.push_back("Player");
-  int mask = static_cast<int>(LayerMask::GetMask(_tempStrList));
-  _tempStrList.clear();
-  return mask;
+int AgentManager::GetTeamLayer(int teamId) const {
+  if (teamId < 0 || teamId >= kTeamSlots) return Layers::NameToLayer("team" + std::to_string(teamId));
+  return _cacheTeamLayer[teamId];
 }
 
 PlayerAgent* AgentManager::CreatePlayerTeam(int teamId) {

@@ -46,6 +46,9 @@ class AgentManager : public engine::Behaviour {
   std::shared_ptr<TeamData> playerTeamData;
   std::array<int, 10> _cacheLayerMaskList{};
   std::array<int, 10> _cacheLayerMaskListExceptNpc{};
+  std::array<int, 10> _cacheTeamLayer{};  // layer of each team's followers
+  int _cachePoliceLayerMask = 0;
+  int _cacheObstacleLayerMask = 0;  // buildings and walls
   std::vector<int> _cacheSaveStayPoliceAmount;  // police staying near each road point
   std::vector<std::string> _tempStrList;
 
@@ -66,7 +69,11 @@ class AgentManager : public engine::Behaviour {
   void RemoveNpc(NpcAgent* npc);
   void RemovePolice(PoliceAgent* police);
   int GetTeamLayerMask(int teamId, bool exceptNpc) const;
-  int GetPoliceLayerMask();
+  int GetPoliceLayerMask() const { return _cachePoliceLayerMask; }
+  /// The layer of a team's followers ("team" + id), or -1 for an id without one.
+  int GetTeamLayer(int teamId) const;
+  /// Buildings and walls: what people and leaders steer around.
+  int GetObstacleLayerMask() const { return _cacheObstacleLayerMask; }
 
   // Creation
   /// A leader for the registered team `teamId`, under playerRoot; null without a template.

@@ -70,7 +70,8 @@ void BhvFSM::Update() {
   const float dt = Time::deltaTime;
   if (paused || dt == 0.0f || !hasState_) return;
   duration += dt;
-  // Copy: the update handler may change the state, which rebuilds the hook name.
-  const std::string hook = updateHook_;
-  Send(hook);
+  // The update handler may change the state, which rebuilds the hook name; the copy it reads
+  // keeps its buffer, so that a frame without a change copies nothing new.
+  if (sendingHook_ != updateHook_) sendingHook_ = updateHook_;
+  Send(sendingHook_);
 }

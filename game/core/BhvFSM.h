@@ -43,5 +43,6 @@ class BhvFSM : public engine::Behaviour {
  private:
   void Send(const std::string& hook) const;
   bool hasState_ = false;
-  std::string updateHook_;  // built once per change, sent every frame
+  std::string updateHook_;   // built once per change, sent every frame
+  std::string sendingHook_;  // what Update sends: a change of state inside the handler must not alter it
 };

@@ -253,7 +253,9 @@ Vector3 NpcAgent::GetFreeDirection() {
   // The world is the ground plane, so "1 m above" is the same line cast as on the ground.
   const Vector3 forward = Facing();
   const Vector3 from = transform()->position() + Vector3::up;
-  const uint32_t mask = LayerMask::GetMask({"Building", "Wall"});
+  const AgentManager* registry = AgentManager::Instance();
+  const uint32_t mask =
+      registry ? static_cast<uint32_t>(registry->GetObstacleLayerMask()) : LayerMask::GetMask({"Building", "Wall"});
   std::array<Vector3, 8> candidates;
   std::array<bool, 8> free{};
   for (int i = 0; i < 8; ++i) {
@@ -328,7 +330,8 @@ void NpcAgent::AddPlayer(PlayerAgent* player, bool popNumber, bool effect) {
   currentState = State::Following;
   leader = player;
   _teamId = player->teamId();
-  gameObject()->layer = Layers::NameToLayer("team" + std::to_string(_teamId));
+  gameObject()->layer =
+      registry ? registry->GetTeamLayer(_teamId) : Layers::NameToLayer("team" + std::to_string(_teamId));
   gameObject()->set_name("Npc" + std::to_string(_teamId));
   if (m) {
     // Followers wear their leader's skin.

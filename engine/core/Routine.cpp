@@ -74,13 +74,18 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   Entry e{nextId_++, owner->registrySlot(), owner->registryGeneration(), h, Time::frameCount};
   uint64_t outerId = runningId_;
   bool outerKilled = runningKilled_;
+  const uint32_t outerSlot = startingSlot_, outerGeneration = startingGeneration_;
   runningId_ = e.id;
   runningKilled_ = false;
+  startingSlot_ = e.ownerSlot;
+  startingGeneration_ = e.ownerGeneration;
   h.resume();
   Run(h, false, e.startedFrame);  // unwinds children that finished in their first step
   bool killed = runningKilled_;
   runningId_ = outerId;
   runningKilled_ = outerKilled;
+  startingSlot_ = outerSlot;
+  startingGeneration_ = outerGeneration;
   if (killed || h.done()) {
     DestroyChain(h);
     return {e.id};
@@ -108,8 +113,11 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Behaviour* owner) {
   for (auto& e : entries_)
     if (e.ownerSlot == owner->registrySlot() && e.ownerGeneration == owner->registryGeneration()) Kill(e);
-  // A routine being started right now by this owner is not in the list yet.
-  if (runningId_ && std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == runningId_; }))
+  // A routine being started right now by this owner is not in the list yet; one started by
+  // another behaviour, which stops this one's routines in its first step, runs on.
+  const bool startingIsOwners = startingSlot_ == owner->registrySlot() && startingGeneration_ == owner->registryGeneration();
+  if (runningId_ && startingIsOwners &&
+      std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == runningId_; }))
     runningKilled_ = true;
 }
 

@@ -131,6 +131,8 @@ class RoutineScheduler {
   uint64_t nextId_ = 1;
   uint64_t runningId_ = 0;
   bool runningKilled_ = false;
+  // Owner of the routine whose first step runs inside Start (not listed yet); 0/0 for none.
+  uint32_t startingSlot_ = 0, startingGeneration_ = 0;
 };
 
 }  // namespace engine

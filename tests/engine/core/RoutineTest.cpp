@@ -35,6 +35,11 @@ struct Runner : Behaviour {
       co_await NextFrame{};
     }
   }
+  Routine SwitchesOff(GameObject* other) {
+    other->SetActive(false);  // ends the other object's routines, not this one
+    co_await NextFrame{};
+    steps.push_back("went on");
+  }
   Routine StopsItself() {
     steps.push_back("before");
     StopAllRoutines();
@@ -92,6 +97,18 @@ TEST(RoutineTest, RoutinesEndSilentlyWithTheirObjectOrOnDeactivation) {
   Object::Destroy(go);
   e.Tick(0.02f);
   e.Tick(0.02f);
+  EXPECT_EQ(e.routines().count(), 0u);
+}
+
+TEST(RoutineTest, ARoutineThatDeactivatesAnotherObjectInItsFirstStepRunsOn) {
+  Engine e;
+  auto* other = GameObject::Create("other")->AddComponent<Runner>();
+  other->StartRoutine(other->Forever());
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  r->StartRoutine(r->SwitchesOff(other->gameObject()));
+  e.Tick(0.02f);
+  EXPECT_EQ(r->steps, (std::vector<std::string>{"went on"}));
+  EXPECT_EQ(other->steps, (std::vector<std::string>{"tick"}));
   EXPECT_EQ(e.routines().count(), 0u);
 }
 

@@ -277,8 +277,26 @@ void PhysicsWorld::ApplyLayerRules() {
   }
 }
 
+const Matrix4x4& PhysicsWorld::WorldToLocalOf(const Transform* parent) {
+  for (ParentInverse& e : parentInverses_)
+    if (e.parent == parent) {
+      if (e.version != parent->version()) {
+        e.worldToLocal = parent->worldToLocalMatrix();
+        e.version = parent->version();
+      }
+      return e.worldToLocal;
+    }
+  if (parentInverses_.size() >= kMaxParentInverses) {
+    scratchInverse_ = parent->worldToLocalMatrix();
+    return scratchInverse_;
+  }
+  parentInverses_.push_back({parent, parent->version(), parent->worldToLocalMatrix()});
+  return parentInverses_.back().worldToLocal;
+}
+
 void PhysicsWorld::WriteBack(float dt) {
   const float invDt = 1.0f / dt;
+  parentInverses_.clear();
   for (BodyLink* l : links_) {
     b2Body* b = l->body;
     const b2Vec2 p = b->GetPosition();
@@ -297,8 +315,8 @@ void PhysicsWorld::WriteBack(float dt) {
     Transform* t = l->transform;
     if (moved) {
       const Vector3 pos(p.x, l->height, p.y);
-      if (t->parent())
-        t->set_position(pos);
+      if (const Transform* parent = t->parent())
+        t->set_localPosition(WorldToLocalOf(parent).MultiplyPoint3x4(pos));
       else
         t->set_localPosition(pos);
       l->lastX = p.x;

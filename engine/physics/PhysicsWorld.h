@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
@@ -124,6 +125,17 @@ class PhysicsWorld {
   void MarkScaleChanges(BodyLink* l);
   static void SetFixtureLayer(b2Fixture* f, int layer);
   void WriteBack(float dt);
+  // Crowds share a handful of parents: each one's inverse is worked out once per write-back, not
+  // once per member. Valid while the parent's version stays.
+  struct ParentInverse {
+    const Transform* parent;
+    uint32_t version;
+    Matrix4x4 worldToLocal;
+  };
+  const Matrix4x4& WorldToLocalOf(const Transform* parent);
+  static constexpr size_t kMaxParentInverses = 32;  // bodies spread over more parents gain nothing
+  std::vector<ParentInverse> parentInverses_;
+  Matrix4x4 scratchInverse_;
   void Dispatch();
   void Deliver(Collider* self, Collider* other, Hook hook);
   void DeliverTo(Component* owner, Collider* other, Hook hook, uint32_t otherSlot, uint32_t otherGen);

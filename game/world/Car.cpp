@@ -149,7 +149,8 @@ void Car::Sense() {
   for (int i = 0; i < n; ++i) {
     Collider* c = hits[i];
     if (!c || c->attachedRigidbody() == body.get()) continue;
-    if (!c->isTrigger() && c->gameObject()->layer != Layers::NameToLayer("Wall")) continue;
+    // A solid box is no trigger: the car's kinematic body drives through the shore's barrier.
+    if (!c->isTrigger()) continue;
     now.emplace_back(c);
   }
   // The sea first: a car that reaches the sea and a wall in the same step fades instead of

@@ -22,7 +22,8 @@ class PlayerAgent;
 ///
 /// The car's body is kinematic, and kinematic bodies never touch static triggers, so the car
 /// senses crossings, walls and the sea itself: each physics step a circle of half its width finds
-/// the trigger areas it overlaps, and every newly entered one goes to OnTriggerEnter.
+/// the trigger areas it overlaps, and every newly entered one goes to OnTriggerEnter. Solid
+/// colliders are no triggers: they neither stop nor remove a car.
 class Car : public engine::Behaviour, public IDamageable {
  public:
   int rewardCount = 20;       // people released when broken

@@ -158,8 +158,45 @@ void ShortenStreets(Grid& g, const CityConfig& c, Rng& rng) {
   }
 }
 
+// The centre avenues run on past the rim to a dead end at the coast, where cars drive into the
+// sea. Each dead end is a crossing box beyond the coast, joined to the avenue's rim crossing. Only
+// the centre ones: they meet the coast square on, and their dead ends lie too far apart for the
+// road graph's rays to join them along the shore.
+bool RunsToTheSea(const StreetLine& l) { return l.index == 0; }
+
+void AddCoastEnds(std::vector<Crossing>& xs, const Grid& g, const CityConfig& c) {
+  const float centre = c.coastMetres + c.coastEndDepthMetres * 0.5f;
+  const size_t inland = xs.size();
+  for (size_t i = 0; i < inland; ++i) {
+    const int k = xs[i].k, m = xs[i].m;
+    for (int slot = 0; slot < 4; ++slot) {
+      const bool alongZ = slot % 2 == 0;
+      const int sign = slot < 2 ? 1 : -1;
+      const StreetLine& street = alongZ ? g.V(k) : g.H(m);
+      const int rim = sign > 0 ? street.spanLast : street.spanFirst;
+      if (!RunsToTheSea(street) || (alongZ ? m : k) != rim || std::abs(rim) != g.n) continue;
+      Crossing end;
+      end.k = alongZ ? k : sign * (g.n + 1);
+      end.m = alongZ ? sign * (g.n + 1) : m;
+      end.coastEnd = true;
+      end.position = alongZ ? Vector3(street.coordMetres, 0.0f, sign * centre) : Vector3(sign * centre, 0.0f, street.coordMetres);
+      end.boxSizeMetres = alongZ ? Vector3(street.widthMetres, c.crossingHeightMetres, c.coastEndDepthMetres)
+                                 : Vector3(c.coastEndDepthMetres, c.crossingHeightMetres, street.widthMetres);
+      end.neighbours[(slot + 2) % 4] = static_cast<int>(i);
+      xs[i].neighbours[slot] = static_cast<int>(xs.size());
+      xs.push_back(end);
+    }
+  }
+}
+
+bool IsCoastRoad(const std::vector<Crossing>& xs, int a, int b) { return xs[a].coastEnd || xs[b].coastEnd; }
+
 void SetFlags(std::vector<Crossing>& xs, const Grid& g, const CityConfig& c, Rng& rng) {
-  for (Crossing& x : xs) x.edgePoint = std::abs(x.k) == g.n || std::abs(x.m) == g.n;
+  for (Crossing& x : xs) {
+    x.edgePoint = x.coastEnd || std::abs(x.k) == g.n || std::abs(x.m) == g.n;
+    // Nobody starts or appears at the water's edge.
+    if (x.coastEnd) x.allowNpcGenerate = x.allowPlayerGenerate = false;
+  }
   // No leader starts at the centre, where everyone would meet at once, nor at a few others.
   std::vector<int> starts;
   for (size_t i = 0; i < xs.size(); ++i) {
@@ -231,11 +268,11 @@ class BuildingPlacer {
            lot.x1 - rng_.Range(0, s) * lot.w(), lot.z1 - rng_.Range(0, s) * lot.d()};
     f = {Q(f.x0), Q(f.z0), Q(f.x1), Q(f.z1)};
     const float cx = (f.x0 + f.x1) * 0.5f, cz = (f.z0 + f.z1) * 0.5f;
-    // Inside the octagonal wall, with room to walk along it.
+    // Inside the octagonal coast, with room to walk along it.
     const float reach = std::max({std::fabs(f.x0), std::fabs(f.x1), std::fabs(f.z0), std::fabs(f.z1)});
     const float diagonal = (std::max(std::fabs(f.x0), std::fabs(f.x1)) + std::max(std::fabs(f.z0), std::fabs(f.z1))) /
                            std::numbers::sqrt2_v<float>;
-    if (std::max(reach, diagonal) > c_.islandRadiusMetres - 8.0f) return;
+    if (std::max(reach, diagonal) > c_.coastMetres - 8.0f) return;
 
     const float r = std::sqrt(cx * cx + cz * cz) / rim_;
     int level = r < 0.3f ? 5 : r < 0.5f ? 4 : r < 0.7f ? 3 : r < 0.9f ? 2 : 1;
@@ -274,12 +311,13 @@ void PlaceBuildings(const Grid& g, const CityConfig& c, Rng& rng, std::vector<Bu
              g.V(k + 1).coordMetres - edge(g.V(k + 1), m, m + 1), g.H(m + 1).coordMetres - edge(g.H(m + 1), k, k + 1)};
       placer.Block(r, 5);
     }
-  // Low houses on the outer side of the rim streets, facing the city.
-  const float half = c.lotGapMetres * 0.5f;
+  // Low houses on the outer side of the rim streets, facing the city, leaving room for the
+  // avenues that run on to the sea.
+  auto beside = [&](const StreetLine& l) { return RunsToTheSea(l) ? l.widthMetres * 0.5f + c.sidewalkMetres : c.lotGapMetres * 0.5f; };
   for (int i = -(n - 1); i < n - 1; ++i) {
     const StreetLine &east = g.V(n), &west = g.V(-n), &north = g.H(n), &south = g.H(-n);
-    const float z0 = g.H(i).coordMetres + half, z1 = g.H(i + 1).coordMetres - half;
-    const float x0 = g.V(i).coordMetres + half, x1 = g.V(i + 1).coordMetres - half;
+    const float z0 = g.H(i).coordMetres + beside(g.H(i)), z1 = g.H(i + 1).coordMetres - beside(g.H(i + 1));
+    const float x0 = g.V(i).coordMetres + beside(g.V(i)), x1 = g.V(i + 1).coordMetres - beside(g.V(i + 1));
     const float e = east.coordMetres + east.widthMetres * 0.5f + c.sidewalkMetres;
     const float w = west.coordMetres - west.widthMetres * 0.5f - c.sidewalkMetres;
     const float no = north.coordMetres + north.widthMetres * 0.5f + c.sidewalkMetres;
@@ -293,11 +331,13 @@ void PlaceBuildings(const Grid& g, const CityConfig& c, Rng& rng, std::vector<Bu
 
 void PlaceCarMarkers(const std::vector<Crossing>& xs, const CityConfig& c, std::vector<CarMarker>& out) {
   // One marker halfway along every street segment long enough for a car to start on; only the
-  // +z and +x neighbours, so each segment is counted once.
-  for (const Crossing& x : xs)
+  // +z and +x neighbours, so each segment is counted once. None on a road to the sea: a car
+  // starting there would be gone at once.
+  for (size_t i = 0; i < xs.size(); ++i)
     for (int slot : {0, 1}) {
+      const Crossing& x = xs[i];
       const int n = x.neighbours[slot];
-      if (n < 0) continue;
+      if (n < 0 || IsCoastRoad(xs, static_cast<int>(i), n)) continue;
       const Crossing& o = xs[n];
       const bool alongZ = slot == 0;
       const float clear = alongZ ? (o.position.z - x.position.z) - (x.boxSizeMetres.z + o.boxSizeMetres.z) * 0.5f
@@ -310,26 +350,36 @@ void PlaceCarMarkers(const std::vector<Crossing>& xs, const CityConfig& c, std::
     }
 }
 
-void PlaceCoast(const CityConfig& c, CityLayout& city) {
-  // An octagon of walls; a positive yaw turns +z toward +x, so a wall's local z is its outward normal.
+// An octagonal band of boxes whose inner faces lie `inner` metres from the centre; a positive
+// yaw turns +z toward +x, so a box's local z is its outward normal.
+std::vector<GroundBox> Octagon(float inner, float depth, float height) {
   const float tan = std::tan(std::numbers::pi_v<float> / 8.0f);
-  const float r = c.islandRadiusMetres, t = c.wallThicknessMetres;
+  std::vector<GroundBox> out;
   for (int i = 0; i < 8; ++i) {
     const float yaw = 45.0f * i;
     const float rad = yaw * std::numbers::pi_v<float> / 180.0f;
-    const Vector3 out(std::sin(rad), 0.0f, std::cos(rad));
-    GroundBox wall;
-    wall.yawDegrees = yaw;
-    wall.position = out * (r + t * 0.5f);
-    wall.sizeMetres = Vector3(Q(2.0f * (r + t) * tan + t), c.wallHeightMetres, t);
-    city.walls.push_back(wall);
-    GroundBox sea;
-    sea.yawDegrees = yaw;
-    sea.position = out * (r + t + c.seaDepthMetres * 0.5f);
-    sea.sizeMetres = Vector3(Q(2.0f * (r + t + c.seaDepthMetres) * tan), 1.0f, c.seaDepthMetres);
-    city.seas.push_back(sea);
+    const Vector3 outward(std::sin(rad), 0.0f, std::cos(rad));
+    GroundBox box;
+    box.yawDegrees = yaw;
+    box.position = outward * (inner + depth * 0.5f);
+    // Long enough to close the corner with the next side.
+    box.sizeMetres = Vector3(Q(2.0f * (inner + depth) * tan + depth), height, depth);
+    out.push_back(box);
   }
-  city.groundSizeMetres = 2.0f * r;
+  return out;
+}
+
+// Outward from the centre: land to the coast, the beach, the shore barrier at the waterline, the
+// sea, and the edge walls. The sea begins just inland of the roads' dead ends, so a car meets the
+// sea before its crossing there.
+void PlaceCoast(const CityConfig& c, CityLayout& city) {
+  const float shore = c.coastMetres + c.shoreMetres;
+  const float seaFrom = c.coastMetres - c.seaInsideCoastMetres;
+  const float edge = c.coastMetres + c.seaWidthMetres;
+  city.shores = Octagon(shore, c.shoreThicknessMetres, c.wallHeightMetres);
+  city.seas = Octagon(seaFrom, edge - seaFrom, 1.0f);
+  city.walls = Octagon(edge, c.wallThicknessMetres, c.wallHeightMetres);
+  city.groundSizeMetres = 2.0f * (shore + c.shoreThicknessMetres);
 }
 
 }  // namespace
@@ -342,6 +392,7 @@ CityLayout GenerateCity(const CityConfig& config) {
   city.lines = grid.alongZ;
   city.lines.insert(city.lines.end(), grid.alongX.begin(), grid.alongX.end());
   city.crossings = BuildCrossings(grid, config);
+  AddCoastEnds(city.crossings, grid, config);
   SetFlags(city.crossings, grid, config, rng);
   PlaceBuildings(grid, config, rng, city.buildings);
   PlaceCarMarkers(city.crossings, config, city.carMarkers);

@@ -34,10 +34,15 @@ struct CityConfig {
   float heightJitter = 0.15f;         // +- fraction of the level height
   float levelJitterChance = 0.25f;    // a building one level off its ring
   float carMarkerMinSegmentMetres = 30.0f;  // shorter street segments get no car marker
-  float islandRadiusMetres = 190.0f;  // inner face of the octagonal boundary wall from the centre
+  // The coast is an octagon; its distances run from the centre to the middle of a side.
+  float coastMetres = 190.0f;         // where the grass ends and the beach begins
+  float shoreMetres = 3.0f;           // beyond the coast, the waterline: a solid barrier keeps walkers in
+  float shoreThicknessMetres = 2.0f;
+  float coastEndDepthMetres = 4.0f;   // the dead end of a road to the sea, from the coast outward
+  float seaInsideCoastMetres = 1.0f;  // the sea trigger starts this far inland, ahead of the dead ends
+  float seaWidthMetres = 30.0f;       // from the coast out to the city's edge walls
   float wallThicknessMetres = 4.0f;
   float wallHeightMetres = 3.0f;
-  float seaDepthMetres = 60.0f;       // trigger band outside each wall
   engine::Vector3 ringMapSizeMetres{400.0f, 0.0f, 400.0f};
   engine::Vector3 ringMinSizeMetres{20.0f, 0.0f, 20.0f};
 };
@@ -54,12 +59,13 @@ struct StreetLine {
 };
 
 struct Crossing {
-  int k = 0, m = 0;  // index of its street along z and of its street along x
+  int k = 0, m = 0;  // index of its street along z and of its street along x; a coast end lies one past the rim
   engine::Vector3 position;
   engine::Vector3 boxSizeMetres;
   bool edgePoint = false;
   bool allowPlayerGenerate = true;
   bool allowNpcGenerate = true;
+  bool coastEnd = false;  // the dead end of a road that runs on past the rim into the sea
   std::array<int, 4> neighbours{-1, -1, -1, -1};  // crossing index per direction +z, +x, -z, -x
 };
 
@@ -75,7 +81,7 @@ struct CarMarker {
   float yawDegrees = 0.0f;  // forward along the street
 };
 
-/// A box on the ground: walls and sea bands.
+/// A box on the ground: shore barriers, sea bands and edge walls.
 struct GroundBox {
   engine::Vector3 position;
   engine::Vector3 sizeMetres;
@@ -87,8 +93,9 @@ struct CityLayout {
   std::vector<Crossing> crossings;  // in child order
   std::vector<Building> buildings;  // in child order: a building's number is its index
   std::vector<CarMarker> carMarkers;
-  std::vector<GroundBox> walls;
-  std::vector<GroundBox> seas;
+  std::vector<GroundBox> shores;  // solid: walkers stop at the waterline, cars drive through
+  std::vector<GroundBox> seas;    // triggers: a car driving in fades away
+  std::vector<GroundBox> walls;   // triggers at the city's edge: a car reaching one is removed
   float groundSizeMetres = 0.0f;  // square walkable ground, x and z
 };
 

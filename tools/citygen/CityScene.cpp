@@ -122,8 +122,9 @@ Json CityNodes(const CityLayout& city, const CityConfig& config) {
   path["components"] = {{{"type", "PathManager"}, {"crossPointRoot", "#CrossPoints"}, {"carPointRoot", "#CarPoints"}}};
 
   Json objects = Json::array({Root("Managers", Json::array({path})), ground, Crossings(city), Root("CarPoints", cars),
-                              Buildings(city), Coast(city.walls, "Walls", "", "Wall", false),
-                              Coast(city.seas, "SeaArea", "Sea", "Default", true, "SeaTrigger"), Ring(config)});
+                              Buildings(city), Coast(city.shores, "Shore", "", "Wall", false),
+                              Coast(city.seas, "SeaArea", "Sea", "Default", true, "SeaTrigger"),
+                              Coast(city.walls, "EdgeWalls", "Wall", "Wall", true), Ring(config)});
   return {{"objects", objects}};
 }
 
@@ -150,7 +151,11 @@ bool BuildCityScene(const CityLayout& city, const CityConfig& config, OrderedJso
   }
   for (int i = 0; i < pm->pointMax(); ++i)
     if (pm->points[i].closePoints != city.crossings[i].neighbours) {
-      error = "crossing " + std::to_string(i) + ": the rays found other neighbours than the street plan";
+      auto list = [](const std::array<int, 4>& a) {
+        return std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) + " " + std::to_string(a[3]);
+      };
+      error = "crossing " + std::to_string(i) + ": the rays found " + list(pm->points[i].closePoints) +
+              ", the street plan has " + list(city.crossings[i].neighbours);
       return false;
     }
   saved = engine::SceneLoader::Save(roots, false);

@@ -5,8 +5,8 @@
 // which runs
 //     tagalong_citygen --assets assets --base assets/scenes/src/GameMini.base.json
 //                      --out assets/scenes/GameMini.json
-// The tool lays out the island city (streets, crossings, car markers, buildings, walls, sea,
-// ground, ring root) from a fixed seed, loads it into an engine with the physics world, builds
+// The tool lays out the island city (streets, crossings, car markers, buildings, shore, sea,
+// edge walls, ground, ring root) from a fixed seed, loads it into an engine with the physics world, builds
 // the road graph with PathManager::GeneratePath (real raycasts), checks that graph against the
 // street plan, and writes the scene: the hand-written parts of the base file first, the city
 // after them. The normal build never runs it; its output is committed data.
@@ -84,14 +84,17 @@ int main(int argc, char** argv) {
   }
   std::filesystem::rename(tmp, out);
 
-  int leaderStarts = 0, edges = 0;
+  int leaderStarts = 0, edges = 0, coastEnds = 0;
   for (const auto& x : city.crossings) {
     int count = 0;
     for (int n : x.neighbours) count += n >= 0;
     leaderStarts += count >= 3 && x.allowPlayerGenerate;
     edges += x.edgePoint;
+    coastEnds += x.coastEnd;
   }
-  std::printf("citygen: %zu crossings (%d leader starts, %d at the rim), %zu car markers, %zu buildings -> %s\n",
-              city.crossings.size(), leaderStarts, edges, city.carMarkers.size(), city.buildings.size(), outPath.c_str());
+  std::printf("citygen: %zu crossings (%d leader starts, %d at the edge, %d roads into the sea), %zu car markers, "
+              "%zu buildings -> %s\n",
+              city.crossings.size(), leaderStarts, edges, coastEnds, city.carMarkers.size(), city.buildings.size(),
+              outPath.c_str());
   return 0;
 }

@@ -198,31 +198,39 @@ TEST(CarTest, AnEnemyTeamBreakingACarSendsNoEventsButStillReleasesThePeople) {
   EXPECT_EQ(released, 5);
 }
 
-TEST(CarTest, TheSeaFadesTheCarAwayBeforeRemovingItAndAWallRemovesItAtOnce) {
+// The coast as the city lays it out, on two lanes: walkers' solid barrier, the sea, an edge wall.
+TEST(CarTest, ACarDrivesThroughTheShoreIntoTheSeaAndFadesPastTheEdgeWallWhileAWallRemovesADrivingCar) {
   CarWorld w(MatchWorld::Grid(2));
-  auto area = [](const char* name, const Vector3& at, const char* layer, bool trigger) {
+  auto box = [](const char* name, float x, float width, const char* layer, bool trigger) {
     auto* go = GameObject::Create(name);
     go->layer = Layers::NameToLayer(layer);
-    go->transform()->set_position(at);
-    auto* box = go->AddComponent<BoxCollider>();
-    box->set_size({6, 1, 60});
-    box->set_isTrigger(trigger);
+    go->transform()->set_position({x, 0, 20});
+    auto* b = go->AddComponent<BoxCollider>();
+    b->set_size({width, 2, 10});
+    b->set_isTrigger(trigger);
     return go;
   };
-  area("Sea", {-20, 0, 20}, "Default", true)->AddComponent<SeaTrigger>();
-  area("Wall", {100, 0, 20}, "Wall", false);
-
-  Car* toSea = w.MakeCar({-12, 0, 20}, Vector3::left);
-  toSea->speed = 5.0f;
-  Car* toWall = w.MakeCar({92, 0, 20}, Vector3::right);
-  toWall->speed = 5.0f;
+  box("Shore", -14, 2, "Wall", false);
+  box("Sea", -22, 8, "Default", true)->AddComponent<SeaTrigger>();
+  box("Wall", -27, 2, "Wall", true);
+  box("Wall", 22, 2, "Wall", true);
+  auto drive = [&](float x, const Vector3& heading) {
+    Car* car = w.MakeCar({x, 0, 20}, heading);
+    car->speed = 5.0f;
+    car->curSelectPoint = -1;  // no crossing to turn to: it keeps its heading
+    car->moveDir = heading;
+    return car;
+  };
+  Car* toSea = drive(-10, Vector3::left);
+  Car* toWall = drive(12, Vector3::right);
   Ref<Car> seaRef(toSea), wallRef(toWall);
-  // Both head for a crossing behind them; hold their heading by aiming nowhere.
-  toSea->curSelectPoint = toWall->curSelectPoint = -1;
-  toSea->moveDir = Vector3::left;
-  toWall->moveDir = Vector3::right;
-  w.Run(1.5f);
-  EXPECT_FALSE(wallRef) << "the wall removes the car";
+
+  w.Run(1.2f);  // over the shore's barrier, not yet at the sea
+  ASSERT_TRUE(seaRef) << "a solid wall removed the car";
+  EXPECT_FALSE(toSea->isFadingOut);
+  EXPECT_LT(toSea->transform()->position().x, -15.0f) << "the barrier stopped the car";
+  w.Run(0.6f);  // into the sea at about 1.4 s
+  EXPECT_FALSE(wallRef) << "the wall trigger removes a driving car";
   ASSERT_TRUE(seaRef);
   EXPECT_TRUE(toSea->isFadingOut);
   EXPECT_EQ(toSea->curSelectPoint, -1);
@@ -232,8 +240,9 @@ TEST(CarTest, TheSeaFadesTheCarAwayBeforeRemovingItAndAWallRemovesItAtOnce) {
   const float midway = r->drawMaterial()->GetFloat("_AlphaScale", 1.0f);
   EXPECT_GT(midway, 0.0f);
   EXPECT_LT(midway, 1.0f);
-  w.Run(1.4f);  // it entered at about 0.8 s: the fade is over, the car still there
-  ASSERT_TRUE(seaRef);
+  w.Run(1.7f);  // past the edge wall at about 3 s: its trigger is off, so the wall leaves it
+  ASSERT_TRUE(seaRef) << "the edge wall removed a car fading in the sea";
+  EXPECT_LT(toSea->transform()->position().x, -26.0f) << "not yet into the wall";
   EXPECT_FLOAT_EQ(r->drawMaterial()->GetFloat("_AlphaScale", 1.0f), 0.0f);
   w.Run(0.5f);
   EXPECT_FALSE(seaRef) << "the sea removes the faded car";

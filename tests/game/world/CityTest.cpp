@@ -126,8 +126,11 @@ TEST_F(CityTest, EveryCrossingIsAnAreaTriggerWithItsPointAndNeighbours) {
     EXPECT_EQ(road->edgePoint, p.isEdgePoint);
     EXPECT_EQ(p.position, go->transform()->localPosition());
     EXPECT_GE(p.pathCount(), 1) << "point " << p.id;
-    if (p.isEdgePoint) {
-      EXPECT_LT(p.pathCount(), 4) << "a rim crossing has no street leading outward";
+    if (p.pathCount() == 1) {
+      // A road's dead end lies at the water: nobody starts or appears there.
+      EXPECT_TRUE(p.isEdgePoint) << "point " << p.id;
+      EXPECT_FALSE(p.allowPlayerSpawner) << "point " << p.id;
+      EXPECT_FALSE(p.allowNpcSpawner) << "point " << p.id;
     }
   }
 }
@@ -209,24 +212,53 @@ TEST_F(CityTest, TheSceneLoadsWithoutLoaderErrors) {
   for (const std::string& text : loadErrors) EXPECT_NE(text.find("unknown component type"), std::string::npos) << text;
 }
 
-TEST_F(CityTest, WallsCloseTheIslandWithTheSeaOutside) {
+// Outward in every direction: the sea's trigger, then the solid shore that keeps walkers in,
+// then the edge walls, triggers that remove a car still driving.
+TEST_F(CityTest, TheShoreKeepsWalkersInWithTheSeaAndTheEdgeWallsBeyond) {
   ASSERT_TRUE(loaded);
-  const uint32_t walls = LayerMask::GetMask({"Wall"});
+  const uint32_t walls = LayerMask::GetMask({"Wall"}), sea = LayerMask::GetMask({"Default"});
   for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(testing::Message() << i * 22.5f << " degrees");
     const float a = static_cast<float>(i) * 22.5f * 3.14159265f / 180.0f;
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3::zero, {std::sin(a), 0, std::cos(a)}, hit, 260.0f, walls,
-                                 QueryTriggers::Ignore))
-        << "no wall at " << i * 22.5f << " degrees";
-    EXPECT_GT(hit.distance, 170.0f);
-    EXPECT_LT(hit.distance, 215.0f);
-    RaycastHit sea;
-    EXPECT_TRUE(Physics::Raycast(hit.point, {std::sin(a), 0, std::cos(a)}, sea, 80.0f, LayerMask::GetMask({"Default"})) &&
-                sea.collider->isTrigger() && sea.collider->gameObject()->name() == "Sea")
-        << "no sea beyond the wall at " << i * 22.5f << " degrees";
+    const Vector3 out(std::sin(a), 0, std::cos(a));
+    RaycastHit shore, water, edge;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, out, shore, 300.0f, walls, QueryTriggers::Ignore)) << "no shore";
+    EXPECT_GT(shore.distance, 180.0f);
+    EXPECT_LT(shore.distance, 215.0f);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, out, water, 300.0f, sea)) << "no sea";
+    EXPECT_TRUE(water.collider->isTrigger() && water.collider->gameObject()->name() == "Sea")
+        << water.collider->gameObject()->name() << " at " << water.distance;
+    EXPECT_LT(water.distance, shore.distance) << "walkers cannot reach the sea";
+    ASSERT_TRUE(Physics::Raycast(shore.point + out * 5.0f, out, edge, 80.0f, walls)) << "no edge wall";
+    EXPECT_TRUE(edge.collider->isTrigger());
+    EXPECT_EQ(edge.collider->gameObject()->name(), "Wall");
+    std::array<Collider*, 4> between{};
+    const int n = Physics::OverlapSphereNonAlloc(edge.point - out * 1.0f, 0.5f, between, sea);
+    EXPECT_TRUE(std::any_of(between.begin(), between.begin() + n, [](Collider* c) { return c->gameObject()->name() == "Sea"; }))
+        << "the sea stops short of the edge wall";
   }
   EXPECT_NE(GameObject::Find("Ground"), nullptr);
   EXPECT_NE(GameObject::Find("WeedRing"), nullptr);
+}
+
+// A car reaching a dead end must meet the sea first, or it would turn back to point 0 there.
+TEST_F(CityTest, EveryRoadToADeadEndRunsIntoTheSeaBeforeTheDeadEnd) {
+  ASSERT_NE(paths, nullptr);
+  int deadEnds = 0;
+  for (const Point& end : paths->points) {
+    if (end.pathCount() != 1) continue;
+    ++deadEnds;
+    const int from = *std::find_if(end.closePoints.begin(), end.closePoints.end(), [](int n) { return n >= 0; });
+    const Vector3 start = paths->points[from].position;
+    const Vector3 along = (end.position - start).normalized();
+    const Vector3 size = end.child->GetComponent<BoxCollider>()->size();
+    const float endFace = Vector3::Distance(start, end.position) - 0.5f * (std::fabs(along.x) > 0.5f ? size.x : size.z);
+    RaycastHit water;
+    ASSERT_TRUE(Physics::Raycast(start, along, water, 300.0f, LayerMask::GetMask({"Default"}))) << "point " << end.id;
+    EXPECT_EQ(water.collider->gameObject()->name(), "Sea") << "point " << end.id;
+    EXPECT_LT(water.distance, endFace) << "point " << end.id << ": the dead end comes before the sea";
+  }
+  EXPECT_GE(deadEnds, 1) << "no road runs into the sea";
 }
 
 }  // namespace

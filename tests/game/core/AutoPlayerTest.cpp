@@ -2,8 +2,10 @@
 
 #include "game/core/AutoPlayer.h"
 #include "game/core/UserInput.h"
+#include "game/world/Car.h"
 #include "game/world/WeedRingManager.h"
 #include "tests/game/core/ControlWorld.h"
+#include "tests/game/core/MatchWorld.h"
 
 using namespace engine;
 using controltest::ControlWorld;
@@ -83,6 +85,38 @@ TEST_F(AutoPlayerTest, LetsGoWhenTheMatchStops) {
   world.Frame();
   world.Frame();
   EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+}  // namespace
+
+namespace {
+
+// The bot's crowd stands off the road; a car comes down the road toward the next crossing. Only
+// by running out to meet it, through the pointer, does the crowd get at the car.
+TEST(AutoPlayerCarTest, RunsOutToMeetACarComingDownTheRoadAndBreaksIt) {
+  matchtest::MatchWorld world(matchtest::MatchWorld::Grid(3));  // crossings 0, 1, 2 along z = 0
+  world.engine.Tick(Time::fixedDeltaTime);
+  world.level->GameReady = true;
+  PlayerAgent* me = world.registry->playerLeader.get();  // placed by the match manager
+  ASSERT_NE(me, nullptr);
+  me->transform()->set_position({60, 0, 20});
+  world.registry->CreateFollowersToLeader(me, 40, false, false);
+  GameObject::Create("Bot")->AddComponent<AutoPlayer>();
+  Car* car = world.registry->CreateCar({12, 0, 0}, Vector3::right);
+  car->carModel()->set_forward(Vector3::right);
+  car->curSelectPoint = 2;
+  Ref<Car> alive(car);
+  bool broken = false;
+  float closest = 1e9f;
+  for (int frame = 0; frame < 6 * 60 && alive && !broken; ++frame) {
+    Input::BeginFrame();
+    world.engine.Tick(1.0f / 60.0f);
+    if (!alive) break;
+    broken = car->isBroken;
+    closest = std::min(closest, Vector3::Distance(me->transform()->position(), car->transform()->position()));
+  }
+  EXPECT_TRUE(broken) << "the leader came within " << closest << " m of the car";
+  EXPECT_LT(me->transform()->position().z, 10.0f) << "the leader never went to the road";
 }
 
 }  // namespace

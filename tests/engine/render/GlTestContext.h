@@ -3,8 +3,10 @@
 // App. One per process: GPU objects cached by shaders and meshes belong to it.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/render/Screen.h"
 
@@ -72,6 +74,15 @@ class GlTestContext {
   bool tried_ = false;
   std::string error_;
 };
+
+/// One pixel of an RGBA read-back, rows from the bottom.
+struct Rgb {
+  int r, g, b;
+};
+inline Rgb PixelAt(const std::vector<uint8_t>& px, int width, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  return {px[i], px[i + 1], px[i + 2]};
+}
 
 }  // namespace engine::testing
 

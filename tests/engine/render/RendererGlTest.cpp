@@ -18,13 +18,8 @@ using namespace engine;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb PixelAt(const std::vector<uint8_t>& px, int width, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-  return {px[i], px[i + 1], px[i + 2]};
-}
+using engine::testing::PixelAt;
+using engine::testing::Rgb;
 
 // A camera looking at a box straight ahead, and a sun over the left shoulder.
 Camera* MakeScene(const std::shared_ptr<Material>& boxMaterial) {

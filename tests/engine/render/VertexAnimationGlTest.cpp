@@ -12,18 +12,8 @@
 
 using namespace engine;
 
-namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb PixelAt(const std::vector<uint8_t>& px, int width, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-  return {px[i], px[i + 1], px[i + 2]};
-}
-
-}  // namespace
+using engine::testing::PixelAt;
+using engine::testing::Rgb;
 
 // Two boxes in one vertex-animated mesh: the left one an own colour (alpha 0), the right one team
 // cloth (alpha 1). A blue instance colour must tint only the right one.

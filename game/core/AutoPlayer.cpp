@@ -187,13 +187,13 @@ float AutoPlayer::MeetTime(const Vector3& from, float runnerSpeed, const Vector3
   return t;
 }
 
-bool AutoPlayer::NearBiggerCrowd(const PlayerAgent& me, const Vector3& p) const {
+bool AutoPlayer::NearBiggerCrowd(const PlayerAgent& me, const Vector3& p, float range) const {
   const AgentManager* registry = AgentManager::Instance();
   if (!registry) return false;
   for (const auto& ref : registry->leaderList) {
     const PlayerAgent* other = ref.get();
     if (!other || other == &me || other->isDeath || other->amount <= me.amount) continue;
-    if (Vector3::Distance(Flat(p), Flat(other->transform()->position())) < threatRange) return true;
+    if (Vector3::Distance(Flat(p), Flat(other->transform()->position())) < range) return true;
   }
   return false;
 }
@@ -234,7 +234,7 @@ Car* AutoPlayer::CarToMeet(const PlayerAgent& me, Vector3& meetAt) const {
     Vector3 meet;
     const float t = MeetTime(here, me.speed, path.from, path.velocity, meet);
     // Past its crossing the car may turn anywhere: only a meeting on this stretch is sure.
-    if (t >= 0.0f && t < bestTime && t <= path.seconds && !NearBiggerCrowd(me, meet)) {
+    if (t >= 0.0f && t < bestTime && t <= path.seconds && !NearBiggerCrowd(me, meet, threatRange)) {
       bestTime = t;
       best = car;
       meetAt = meet;
@@ -250,7 +250,7 @@ Vector3 AutoPlayer::CarGoal(const PlayerAgent& me) {
   // count only while it runs straight at it.
   Car* car = car_.get();
   Vector3 aim = car ? car->transform()->position() : Vector3::zero;
-  const bool close = car && Worth(me, *car) && !NearBiggerCrowd(me, aim) &&
+  const bool close = car && Worth(me, *car) && !NearBiggerCrowd(me, aim, threatRange) &&
                      Vector3::Distance(Flat(here), Flat(aim)) < me.sensorRange + kCarCloseMetres;
   if (!close) {
     Car* next = CarToMeet(me, aim);
@@ -278,7 +278,8 @@ float AutoPlayer::CrowdDamagePerSecond(int amount) {
 }
 
 bool AutoPlayer::WorthBreaking(const PlayerAgent& me, const Building& b) const {
-  if (b.isShakeDown || NearBiggerCrowd(me, b.transform()->position())) return false;
+  // A crowd pushing into a wall stands still for seconds: it wants the bigger ones well away.
+  if (b.isShakeDown || NearBiggerCrowd(me, b.transform()->position(), buildingClearance)) return false;
   return b.hp <= CrowdDamagePerSecond(me.amount) * buildingSeconds;
 }
 
@@ -305,7 +306,7 @@ bool AutoPlayer::WorthHunting(const PlayerAgent& me, const NpcAgent& npc) const 
   const Vector3 p = npc.transform()->position();
   const WeedRingManager* ring = ActiveRing();
   if (npc.currentState != NpcAgent::State::Wondering || (ring && !ring->CheckSafeInArea(p, -ringMargin))) return false;
-  return Vector3::Distance(me.transform()->position(), p) < huntRange && !NearBiggerCrowd(me, p);
+  return Vector3::Distance(me.transform()->position(), p) < huntRange && !NearBiggerCrowd(me, p, threatRange);
 }
 
 Vector3 AutoPlayer::PedestrianGoal(const PlayerAgent& me) {

@@ -31,6 +31,7 @@ class AutoPlayer : public engine::Behaviour {
   float carChaseSeconds = 8.0f;   // a car chased this long without breaking it is let go
   float buildingRange = 12.0f;    // metres
   float buildingSeconds = 5.0f;   // a building is pushed into only when the crowd can break it this fast
+  float buildingClearance = 60.0f;  // metres: ... and no bigger crowd is this close to it
   float ringMargin = 8.0f;        // metres kept inside the ring's boundary
 
   /// The bot on an object of its own that survives scene reloads.
@@ -65,6 +66,7 @@ class AutoPlayer : public engine::Behaviour {
     v("carSeconds", carSeconds);
     v("buildingRange", buildingRange);
     v("buildingSeconds", buildingSeconds);
+    v("buildingClearance", buildingClearance);
     v("ringMargin", ringMargin);
   }
 
@@ -92,7 +94,7 @@ class AutoPlayer : public engine::Behaviour {
   /// Roughly how much damage a crowd of `amount` deals a second to what its leader pushes into.
   static float CrowdDamagePerSecond(int amount);
   /// Whether a crowd bigger than the bot's stands within `threatRange` of `p`.
-  bool NearBiggerCrowd(const PlayerAgent& me, const engine::Vector3& p) const;
+  bool NearBiggerCrowd(const PlayerAgent& me, const engine::Vector3& p, float range) const;
   static engine::Vector3 AroundObstacles(const engine::Vector3& from, const engine::Vector3& dir);
 
   bool pressed_ = false;

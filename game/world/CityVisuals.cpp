@@ -167,6 +167,7 @@ float CityVisuals::DressCoast(const StreetPlan& plan, const std::vector<GroundRe
 void CityVisuals::Decorate(const StreetPlan& plan, const std::vector<GroundRect>& buildings, float apothem) {
   StreetDecorator decorator;
   decorator.islandApothem = scatterTrees ? apothem - 6.0f : 0.0f;
+  decorator.shoreApothem = apothem;
   decorator.seed = static_cast<uint32_t>(plan.crossings.size() * 7919 + buildings.size());
   GameObject* props = GameObject::Create("Props", transform());
   for (const PropPlacement& p : decorator.Place(plan, buildings)) {

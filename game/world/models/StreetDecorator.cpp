@@ -36,6 +36,12 @@ struct Clearance {
   }
 };
 
+// Inside the octagon of apothem `a` whose faces are square to the axes, `r` metres clear of its edge.
+bool OnIsland(float x, float z, float r, float a) {
+  const float in = a - r;
+  return std::fabs(x) <= in && std::fabs(z) <= in && std::fabs(x) + std::fabs(z) <= in * std::sqrt(2.0f);
+}
+
 // Yaw that turns a prop's front (-z) toward `dir`.
 float Facing(const Vector3& dir) { return std::atan2(-dir.x, -dir.z) * engine::Mathf::Rad2Deg; }
 
@@ -52,6 +58,8 @@ std::vector<PropPlacement> StreetDecorator::Place(const StreetPlan& plan, const 
   auto tryPut = [&](Prop p, const Vector3& at, float yaw, bool onSidewalk) {
     const float r = PropModelBuilder::Radius(p);
     if (!clear.OffBuildings(at.x, at.z, r)) return false;
+    // Streets run on to the water at the coast; their corner bushes must not stand in the sea.
+    if (shoreApothem > 0.0f && !OnIsland(at.x, at.z, r, shoreApothem)) return false;
     if (!onSidewalk && !clear.OffPaving(at.x, at.z, r)) return false;
     out.push_back({p, at, yaw});
     return true;

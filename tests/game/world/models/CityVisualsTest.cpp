@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -143,5 +145,21 @@ TEST(StreetDecorator, SamePlanSamePlacements) {
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].prop, b[i].prop);
     EXPECT_EQ(a[i].position, b[i].position);
+  }
+}
+
+TEST(StreetDecorator, NothingStandsBeyondTheShoreWhereAStreetRunsOnToTheWater) {
+  StreetPlan plan;
+  plan.crossings = {{Vector3(0, 0, 0), 12, 12}, {Vector3(0, 0, 60), 12, 12}, {Vector3(0, 0, 96), 12, 12}};
+  plan.ConnectAlongAxes(100.0f);
+  StreetDecorator d;
+  const auto unbounded = d.Place(plan, {});
+  d.shoreApothem = 95.0f;  // the last crossing reaches past the shore
+  const auto bounded = d.Place(plan, {});
+  ASSERT_FALSE(bounded.empty());
+  EXPECT_LT(bounded.size(), unbounded.size());
+  for (const PropPlacement& p : bounded) {
+    EXPECT_LE(std::fabs(p.position.z), 95.0f) << p.position;
+    EXPECT_LE(std::fabs(p.position.x) + std::fabs(p.position.z), 95.0f * std::sqrt(2.0f)) << p.position;
   }
 }

@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/MatchBenchScene.h"
 #include "engine/core/Core.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
-#include "game/flow/GameSave.h"
-#include "game/flow/MatchModules.h"
 
 namespace {
 
@@ -35,26 +34,14 @@ int CountFollowers(const AgentManager& registry) {
 }
 
 void BM_AgentLogic(benchmark::State& state) {
-  Log::SetStderrLevel(LogLevel::Error);
-  Layers::Reload();
-  LevelManager::LockRandomSeed(20240611);
+  matchbench::Prepare(20240611);
   for (auto _ : state) {
     state.PauseTiming();
     {
       Engine engine;
-      InstallMatchModules(engine, /*openAudioDevice=*/false);
-      GameSave::Data() = GameSave::SaveData();
-      if (!SceneManager::LoadSceneImmediate("GameMini")) {
-        state.SkipWithError("GameMini did not load");
-        break;
-      }
-      engine.Tick(kFrame);
-      LevelManager* level = LevelManager::Instance();
+      LevelManager* level = matchbench::StartScene(engine, state, kFrame);
+      if (!level) break;
       AgentManager* registry = AgentManager::Instance();
-      if (!level || !registry) {
-        state.SkipWithError("GameMini has no LevelManager or AgentManager");
-        break;
-      }
       level->ReadyGame();
       level->UserReady = true;  // the player's crowd takes part too
       level->MaxSpawnNpcAmount = 0;  // the count stays where the benchmark puts it

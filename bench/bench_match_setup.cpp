@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/MatchBenchScene.h"
 #include "engine/core/Core.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/GameSave.h"
-#include "game/flow/MatchModules.h"
 
 namespace {
 
@@ -22,25 +21,13 @@ std::vector<double> g_setupMs;  // one entry per timed ReadyGame
 size_t g_teams = 0, g_walking = 0;
 
 void BM_MatchSetup(benchmark::State& state) {
-  Log::SetStderrLevel(LogLevel::Error);
-  Layers::Reload();
-  LevelManager::LockRandomSeed(20240611);
+  matchbench::Prepare(20240611);
   for (auto _ : state) {
     state.PauseTiming();
     {
       Engine engine;
-      InstallMatchModules(engine, /*openAudioDevice=*/false);
-      GameSave::Data() = GameSave::SaveData();
-      if (!SceneManager::LoadSceneImmediate("GameMini")) {
-        state.SkipWithError("GameMini did not load");
-        break;
-      }
-      engine.Tick(1.0f / 60.0f);  // Start: the player's team
-      LevelManager* level = LevelManager::Instance();
-      if (!level || !AgentManager::Instance()) {
-        state.SkipWithError("GameMini has no LevelManager or AgentManager");
-        break;
-      }
+      LevelManager* level = matchbench::StartScene(engine, state, 1.0f / 60.0f);  // Start: the player's team
+      if (!level) break;
       state.ResumeTiming();
       auto t0 = std::chrono::steady_clock::now();
       level->ReadyGame();

@@ -27,11 +27,7 @@ float EyeDepth(float windowDepth) {
 
 // A camera 6 m in front of a 2 m box (its near face 5 m away) with a wall 20 m away on the right.
 Camera* MakeScene() {
-  RenderSettings::Reset();
-  RenderSettings::fog = false;
-  auto* camGo = GameObject::Create("Cam");
-  camGo->transform()->set_position(Vector3(0, 0, -6));
-  auto* cam = camGo->AddComponent<Camera>();
+  auto* cam = engine::testing::CameraBeforeOrigin();
   cam->nearClipPlane = kNear, cam->farClipPlane = kFar;
   auto add = [](const Vector3& size, const Vector3& at) {
     auto* go = GameObject::Create("Solid");
@@ -157,11 +153,7 @@ TEST(CameraDepthTextureGlTest, SoftParticlesFadeWhereTheyMeetTheSceneBehind) {
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
-  RenderSettings::Reset();
-  RenderSettings::fog = false;
-  auto* camGo = GameObject::Create("Cam");
-  camGo->transform()->set_position(Vector3(0, 0, -6));
-  auto* cam = camGo->AddComponent<Camera>();
+  auto* cam = engine::testing::CameraBeforeOrigin();
   RenderTexture target(64, 32);
   cam->targetTexture = &target;
   auto* wall = GameObject::Create("Wall")->AddComponent<MeshRenderer>();

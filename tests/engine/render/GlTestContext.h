@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 
 namespace engine::testing {
@@ -74,6 +78,15 @@ class GlTestContext {
   bool tried_ = false;
   std::string error_;
 };
+
+/// Default lighting without fog, and a camera 6 m before the origin looking at it along +z.
+inline Camera* CameraBeforeOrigin() {
+  RenderSettings::Reset();
+  RenderSettings::fog = false;
+  auto* go = GameObject::Create("Cam");
+  go->transform()->set_position(Vector3(0, 0, -6));
+  return go->AddComponent<Camera>();
+}
 
 /// One pixel of an RGBA read-back, rows from the bottom.
 struct Rgb {

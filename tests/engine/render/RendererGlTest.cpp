@@ -23,11 +23,7 @@ using engine::testing::Rgb;
 
 // A camera looking at a box straight ahead, and a sun over the left shoulder.
 Camera* MakeScene(const std::shared_ptr<Material>& boxMaterial) {
-  RenderSettings::Reset();
-  RenderSettings::fog = false;
-  auto* camGo = GameObject::Create("Cam");
-  camGo->transform()->set_position(Vector3(0, 0, -6));
-  auto* cam = camGo->AddComponent<Camera>();
+  auto* cam = engine::testing::CameraBeforeOrigin();
   cam->backgroundColor = Color(0, 0, 1);
   auto* sun = GameObject::Create("Sun");
   sun->transform()->set_eulerAngles(Vector3(30, 20, 0));

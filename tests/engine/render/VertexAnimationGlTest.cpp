@@ -22,11 +22,7 @@ TEST(VertexAnimationGlTest, InstanceColourTintsOnlyTheTeamMaskedFaces) {
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
-  RenderSettings::Reset();
-  RenderSettings::fog = false;
-  auto* camGo = GameObject::Create("Cam");
-  camGo->transform()->set_position(Vector3(0, 0, -6));
-  auto* cam = camGo->AddComponent<Camera>();
+  auto* cam = engine::testing::CameraBeforeOrigin();
   cam->backgroundColor = Color::black;
   RenderTexture target(64, 32);
   cam->targetTexture = &target;

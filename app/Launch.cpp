@@ -1,7 +1,6 @@
 #include "app/Launch.h"
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -42,15 +41,15 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--scene", o.scene, "Scene to start in (default GameMini)");
   cli.add_option("--log-file", o.logFile, "Also write the log to this file");
   cli.add_option_function<std::string>(
-         "--window",
-         [&o](const std::string& size) {
-           int w = 0, h = 0;
-           if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
-             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 540x960");
-           o.windowWidth = w;
-           o.windowHeight = h;
-         },
-         "Window size in screen units, WIDTHxHEIGHT (default 540x960)");
+      "--window",
+      [&o](const std::string& size) {
+        int w = 0, h = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+          throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 540x960");
+        o.windowWidth = w;
+        o.windowHeight = h;
+      },
+      "Window size in screen units, WIDTHxHEIGHT (default 540x960)");
   cli.add_option("--screenshot", o.screenshot, "Write one frame as PNG to this file, then quit");
   cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot frame (default 0)")
       ->check(CLI::NonNegativeNumber);

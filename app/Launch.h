@@ -12,9 +12,9 @@ namespace tagalong {
 /// Everything the command line can ask of a run.
 struct LaunchOptions {
   bool headless = false;
-  float frameDt = 1.0f / 60.0f;   // seconds per frame in headless runs
-  std::string saveDir;            // where the preferences file lives ("" = the platform's folder)
-  std::string assetsDir;          // "" = the build's assets
+  float frameDt = 1.0f / 60.0f;  // seconds per frame in headless runs
+  std::string saveDir;           // where the preferences file lives ("" = the platform's folder)
+  std::string assetsDir;         // "" = the build's assets
   std::optional<unsigned long long> engineSeed;
   std::vector<std::string> exec;  // console commands run in order before the first frame
   double quitAfter = -1;          // simulated seconds; < 0 = never
@@ -23,12 +23,12 @@ struct LaunchOptions {
   int windowWidth = 540, windowHeight = 960;
   std::string screenshot;  // write the frame at `screenshotAt` seconds as PNG, then quit
   double screenshotAt = 0;
-  std::optional<int> seed;  // locks the match seed of every match
-  int matches = 0;          // play this many matches, each ending in ResetGame, then exit; 0 = no limit
-  bool autostart = false;   // press start once the home screen would show
+  std::optional<int> seed;       // locks the match seed of every match
+  int matches = 0;               // play this many matches, each ending in ResetGame, then exit; 0 = no limit
+  bool autostart = false;        // press start once the home screen would show
   std::optional<bool> autoplay;  // the automatic player steers; unset = on headless, off in a window
-  std::string dumpState;    // write teams, agents, ring and save data as JSON here at the end
-  std::string lang;         // language code stored for the localisation
+  std::string dumpState;         // write teams, agents, ring and save data as JSON here at the end
+  std::string lang;              // language code stored for the localisation
 };
 
 /// The language codes --lang accepts.

@@ -1,7 +1,6 @@
 // The game's entry point: parses the command line, sets up the engine and runs the loop,
 // windowed or headless.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 

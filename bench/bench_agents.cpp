@@ -43,14 +43,15 @@ void BM_AgentLogic(benchmark::State& state) {
       if (!level) break;
       AgentManager* registry = AgentManager::Instance();
       level->ReadyGame();
-      level->UserReady = true;  // the player's crowd takes part too
-      level->MaxSpawnNpcAmount = 0;  // the count stays where the benchmark puts it
+      level->UserReady = true;                           // the player's crowd takes part too
+      level->MaxSpawnNpcAmount = 0;                      // the count stays where the benchmark puts it
       for (int i = 0; i < 90; ++i) engine.Tick(kFrame);  // past the one-second freeze
       const int leaders = static_cast<int>(registry->leaderList.size());
       const int pedestrians = static_cast<int>(registry->walkNpcList.size());
       const int wanted = std::max(0, kAgents - leaders - pedestrians - CountFollowers(*registry));
       for (auto& ref : registry->leaderList)
-        if (PlayerAgent* l = ref.get()) registry->CreateFollowersToLeader(l, wanted / std::max(leaders, 1), false, false);
+        if (PlayerAgent* l = ref.get())
+          registry->CreateFollowersToLeader(l, wanted / std::max(leaders, 1), false, false);
       for (int i = 0; i < 120; ++i) engine.Tick(kFrame);  // the new followers gather
 
       state.ResumeTiming();

@@ -34,11 +34,11 @@ void BM_UpdateDispatch(benchmark::State& state) {
   Engine e;
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) GameObject::Create("t")->AddComponent<Ticker>();
-  e.Tick(0.0f);  // runs Start and fills the update list
+  e.Tick(0.0f);                 // runs Start and fills the update list
   Time::fixedDeltaTime = 1e9f;  // keep fixed steps out of the measurement
   for (auto _ : state) e.Tick(0.0f);
-  state.counters["ns/component"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (!g_setupMs.empty()) {
     std::sort(g_setupMs.begin(), g_setupMs.end());
-    std::printf("match setup ms: %.2f (median of %zu runs, fastest %.2f, slowest %.2f; %zu teams, %zu walking pedestrians)\n",
-                g_setupMs[g_setupMs.size() / 2], g_setupMs.size(), g_setupMs.front(), g_setupMs.back(), g_teams,
-                g_walking);
+    std::printf(
+        "match setup ms: %.2f (median of %zu runs, fastest %.2f, slowest %.2f; %zu teams, %zu walking pedestrians)\n",
+        g_setupMs[g_setupMs.size() / 2], g_setupMs.size(), g_setupMs.front(), g_setupMs.back(), g_teams, g_walking);
   }
   return 0;
 }

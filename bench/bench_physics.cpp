@@ -30,7 +30,7 @@ constexpr float kMaxSpeed = 6.0f;      // m/s
 constexpr float kLeaderOrbit = 30.0f;  // m
 constexpr float kLeaderTurn = 0.15f;   // rad/s: about 4.5 m/s along the orbit
 constexpr float kDt = 0.02f;
-constexpr int kWarmupSteps = 150;      // the crowds gather before timing starts
+constexpr int kWarmupSteps = 150;  // the crowds gather before timing starts
 
 // Deterministic layout, the same for both versions.
 struct Layout {
@@ -216,8 +216,8 @@ void RunCrowd(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto crowd = std::make_unique<Crowd>(n);
   for (auto _ : state) crowd->Step();
-  state.counters["us_per_body_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_body_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_CrowdStep(benchmark::State& state) { RunCrowd<EngineCrowd>(state); }

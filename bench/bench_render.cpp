@@ -71,14 +71,14 @@ struct City {
     };
     add(MeshBuilder::Plane(300, 300), Material::CreateLit(Color(0.78f, 0.9f, 0.76f)), Vector3::zero);
     auto box = MeshBuilder::Box(Vector3::one);
-    std::shared_ptr<Material> paints[4] = {Material::CreateLit(Color(0.97f, 0.72f, 0.78f)),
-                                           Material::CreateLit(Color(0.76f, 0.72f, 0.96f)),
-                                           Material::CreateLit(Color(0.64f, 0.88f, 0.82f)),
-                                           Material::CreateLit(Color(1.0f, 0.82f, 0.62f))};
+    std::shared_ptr<Material> paints[4] = {
+        Material::CreateLit(Color(0.97f, 0.72f, 0.78f)), Material::CreateLit(Color(0.76f, 0.72f, 0.96f)),
+        Material::CreateLit(Color(0.64f, 0.88f, 0.82f)), Material::CreateLit(Color(1.0f, 0.82f, 0.62f))};
     for (int i = 0; i < kBuildings; ++i) {
       const float h = Random::Range(4.0f, 14.0f);
-      auto* b = add(box, paints[i % 4], Vector3(-60.0f + 12.0f * static_cast<float>(i % 10), h * 0.5f,
-                                                -10.0f + 14.0f * static_cast<float>(i / 10)));
+      auto* b = add(
+          box, paints[i % 4],
+          Vector3(-60.0f + 12.0f * static_cast<float>(i % 10), h * 0.5f, -10.0f + 14.0f * static_cast<float>(i / 10)));
       b->transform()->set_localScale(Vector3(6, h, 6));
       b->shadowCastingMode = ShadowCastingMode::On;
     }
@@ -100,8 +100,10 @@ struct City {
       r->mesh = restMesh;
       r->animation = baked;
       r->sharedMaterial = vatMaterial;
-      if (i % 3) r->SetClip(0, 15, Random::Range(0.0f, 1.0f));
-      else r->SetClip(16, 23, Random::Range(0.0f, 1.0f));
+      if (i % 3)
+        r->SetClip(0, 15, Random::Range(0.0f, 1.0f));
+      else
+        r->SetClip(16, 23, Random::Range(0.0f, 1.0f));
       MaterialPropertyBlock block = r->propertyBlock();
       block.SetColor("_Color", Color::HSVToRGB(static_cast<float>(i % 8) / 8.0f, 0.35f, 1.0f));
       r->SetPropertyBlock(block);

@@ -50,7 +50,10 @@ Hud BuildHud() {
   canvasGo->AddComponent<Canvas>();
   canvasGo->AddComponent<CanvasScaler>();
   Transform* root = canvasGo->transform();
-  auto count = [&](auto* x) { ++h.widgets; return x; };
+  auto count = [&](auto* x) {
+    ++h.widgets;
+    return x;
+  };
 
   RectTransform* bar = count(Box("TopBar", root, {0.5f, 1}, {0, -70}, {1040, 120}));
   Picture(bar, "ui/panel_dark", true)->color = Color(1, 1, 1, 0.6f);
@@ -59,7 +62,8 @@ Hud BuildHud() {
   Picture(count(Box("Coin", bar->transform(), {0, 0.5f}, {60, 0}, {80, 80})), "icons/icon_coin");
   Label(count(Box("Coins", bar->transform(), {0, 0.5f}, {190, 0}, {160, 70})), "12,480", 40);
   Picture(count(Box("Pause", bar->transform(), {1, 0.5f}, {-70, 0}, {100, 100})), "ui/btn_round")
-      ->gameObject()->AddComponent<Button>();
+      ->gameObject()
+      ->AddComponent<Button>();
   Picture(count(Box("PauseIcon", root->Find("TopBar/Pause"), {0.5f, 0.5f}, {0, 0}, {60, 60})), "icons/icon_pause");
 
   RectTransform* board = count(Box("Leaders", root, {0, 1}, {230, -560}, {420, 700}));
@@ -109,7 +113,8 @@ void BM_MatchHud(benchmark::State& state) {
   for (auto _ : state) {
     // What changes in a match frame: bar fills, crowd counts, floating texts rising and fading.
     ++frame;
-    for (size_t i = 0; i < hud.fills.size(); ++i) hud.fills[i]->fillAmount = 0.5f + 0.05f * static_cast<float>((frame + i) % 10);
+    for (size_t i = 0; i < hud.fills.size(); ++i)
+      hud.fills[i]->fillAmount = 0.5f + 0.05f * static_cast<float>((frame + i) % 10);
     hud.counts[frame % 10]->text = std::to_string(frame % 400);
     for (RectTransform* f : hud.floats) {
       f->anchoredPosition.y = static_cast<float>((frame * 3) % 300);

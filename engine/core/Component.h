@@ -29,7 +29,8 @@ class Component : public Object {
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  template <class T> T* GetComponent() const;
+  template <class T>
+  T* GetComponent() const;
   bool CompareTag(const std::string& tag) const;
   void SendMessage(const std::string& message) const;
 
@@ -62,7 +63,7 @@ class Component : public Object {
   const ComponentType* type_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
-  bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool enabledNotified_ = false;         // OnEnable delivered and not yet matched by OnDisable
   int hookSlots_[4] = {-1, -1, -1, -1};  // positions in the Update/LateUpdate/FixedUpdate/OnGUI lists
 };
 

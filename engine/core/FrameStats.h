@@ -33,7 +33,8 @@ class ScopedStat {
  public:
   explicit ScopedStat(StatSection s) : section_(s), start_(std::chrono::steady_clock::now()) {}
   ~ScopedStat() {
-    FrameStats::Add(section_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    FrameStats::Add(section_,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
   }
 
  private:

@@ -40,8 +40,9 @@ Component* GameObject::AddComponent(const std::string& typeName) {
 }
 
 Component* GameObject::AddComponent(const ComponentType* type, Component* c) {
-  if (!type) Log::WarningOnce("unregistered:" + std::string(typeid(*c).name()),
-                              std::string("component type without ENGINE_COMPONENT: ") + typeid(*c).name());
+  if (!type)
+    Log::WarningOnce("unregistered:" + std::string(typeid(*c).name()),
+                     std::string("component type without ENGINE_COMPONENT: ") + typeid(*c).name());
   c->gameObject_ = this;
   c->type_ = type;
   components_.emplace_back(c);

@@ -41,8 +41,9 @@ GameObject* CopyTree(Engine& e, const GameObject* src, int scene, CopyState& st)
     const Component* c = comps[i].get();
     const ComponentType* type = c->type();
     if (!type || !type->copy) {
-      Log::WarningOnce("nocopy:" + (type ? type->name : std::string("?")),
-                       "Instantiate: component " + (type ? type->name : std::string("?")) + " cannot be copied; skipped");
+      Log::WarningOnce(
+          "nocopy:" + (type ? type->name : std::string("?")),
+          "Instantiate: component " + (type ? type->name : std::string("?")) + " cannot be copied; skipped");
       continue;
     }
     Component* copy = type->copy(*c);

@@ -32,7 +32,10 @@ T* Instantiate(const T* original, const Vector3& position, const Quaternion& rot
   T* copy = Instantiate(original, parent, false);
   if (copy) {
     Transform* t;
-    if constexpr (std::is_same_v<T, GameObject>) t = copy->transform(); else t = copy->transform();
+    if constexpr (std::is_same_v<T, GameObject>)
+      t = copy->transform();
+    else
+      t = copy->transform();
     t->set_position(position);
     t->set_rotation(rotation);
   }

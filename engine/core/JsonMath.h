@@ -52,10 +52,12 @@ struct adl_serializer<engine::Color> {
   static void to_json(json& j, const engine::Color& c) { j = json::array({c.r, c.g, c.b, c.a}); }
   static void from_json(const json& j, engine::Color& c) {
     if (j.is_string()) {
-      if (!engine::Color::FromHex(j.get<std::string>(), c)) throw json::type_error::create(302, "not a colour: " + j.get<std::string>(), &j);
+      if (!engine::Color::FromHex(j.get<std::string>(), c))
+        throw json::type_error::create(302, "not a colour: " + j.get<std::string>(), &j);
       return;
     }
-    c = engine::Color(j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() > 3 ? j.at(3).get<float>() : 1.0f);
+    c = engine::Color(j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
+                      j.size() > 3 ? j.at(3).get<float>() : 1.0f);
   }
 };
 

@@ -47,8 +47,7 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 void Log::Write(LogLevel level, const std::string& text) {
   auto& s = State();
   std::function<void(const LogLine&)> listener;
-  LogLine line{level, text,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count()};
+  LogLine line{level, text, std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count()};
   {
     std::lock_guard lock(s.mutex);
     s.lines.push_back(line);

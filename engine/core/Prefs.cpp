@@ -1,11 +1,12 @@
 #include "engine/core/Prefs.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -16,7 +17,8 @@ using Json = nlohmann::json;
 namespace {
 // Keep the unreadable file for the player (or support) to recover; pick a name that is free.
 void MoveAside(const fs::path& path) {
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   fs::path aside = path;
   aside += ".corrupt-" + std::to_string(stamp);
   for (int i = 1; fs::exists(aside); ++i) {
@@ -48,11 +50,16 @@ void Prefs::Open(const fs::path& path) {
   if (ok) {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const Json& v = *it;
-      if (v.is_number_integer()) values_[it.key()] = v.get<int>();
-      else if (v.is_number_float()) values_[it.key()] = v.get<float>();
-      else if (v.is_string()) values_[it.key()] = v.get<std::string>();
-      else if (v.is_object() && v.contains("f") && v["f"].is_number()) values_[it.key()] = v["f"].get<float>();
-      else ok = false;
+      if (v.is_number_integer())
+        values_[it.key()] = v.get<int>();
+      else if (v.is_number_float())
+        values_[it.key()] = v.get<float>();
+      else if (v.is_string())
+        values_[it.key()] = v.get<std::string>();
+      else if (v.is_object() && v.contains("f") && v["f"].is_number())
+        values_[it.key()] = v["f"].get<float>();
+      else
+        ok = false;
     }
   }
   if (!ok) {
@@ -83,12 +90,27 @@ std::string Prefs::GetString(const std::string& key, const std::string& d) {
   return d;
 }
 
-void Prefs::SetInt(const std::string& key, int value) { values_[key] = value; Changed(); }
-void Prefs::SetFloat(const std::string& key, float value) { values_[key] = value; Changed(); }
-void Prefs::SetString(const std::string& key, const std::string& value) { values_[key] = value; Changed(); }
+void Prefs::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  Changed();
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  Changed();
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  Changed();
+}
 bool Prefs::HasKey(const std::string& key) { return values_.count(key) != 0; }
-void Prefs::DeleteKey(const std::string& key) { values_.erase(key); Changed(); }
-void Prefs::DeleteAll() { values_.clear(); Changed(); }
+void Prefs::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  Changed();
+}
+void Prefs::DeleteAll() {
+  values_.clear();
+  Changed();
+}
 
 // Like a phone's preference store, every change reaches the disk; the file is small.
 void Prefs::Changed() { Save(); }
@@ -101,9 +123,12 @@ bool Prefs::Save() {
   }
   Json j = Json::object();
   for (auto& [k, v] : values_) {
-    if (auto* i = std::get_if<int>(&v)) j[k] = *i;
-    else if (auto* f = std::get_if<float>(&v)) j[k] = Json{{"f", *f}};  // keeps 1.0 a float on reload
-    else j[k] = std::get<std::string>(v);
+    if (auto* i = std::get_if<int>(&v))
+      j[k] = *i;
+    else if (auto* f = std::get_if<float>(&v))
+      j[k] = Json{{"f", *f}};  // keeps 1.0 a float on reload
+    else
+      j[k] = std::get<std::string>(v);
   }
   std::error_code ec;
   if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);

@@ -44,6 +44,8 @@ Vector3 Random::onUnitSphere() {
   }
 }
 
-Quaternion Random::rotation() { return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f)); }
+Quaternion Random::rotation() {
+  return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));
+}
 
 }  // namespace engine

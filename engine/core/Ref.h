@@ -30,14 +30,20 @@ class Ref : public RefBase {
   Ref(std::nullptr_t) {}
   Ref(const T* p) { setObject(p); }
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-  Ref(const Ref<U>& o) { slot = o.slot; generation = o.generation; }
+  Ref(const Ref<U>& o) {
+    slot = o.slot;
+    generation = o.generation;
+  }
 
   /// The target, or null when it is gone.
   T* get() const { return static_cast<T*>(object()); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  Ref& operator=(const T* p) { setObject(p); return *this; }
+  Ref& operator=(const T* p) {
+    setObject(p);
+    return *this;
+  }
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(const Ref& o) const { return RefBase::operator==(o); }
 };

@@ -30,7 +30,9 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 class JsonReadVisitor;
 /// A struct (or component) that lists its fields with Visit.
 template <class T>
-concept Visitable = requires(T& t, JsonReadVisitor& v) { t.Visit(v); };
+concept Visitable = requires(T& t, JsonReadVisitor& v) {
+  t.Visit(v);
+};
 
 /// Finds the object a reference names and gives the typed target (a component of a found game object).
 using RefTargetFn = Object* (*)(GameObject*);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Reflection.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

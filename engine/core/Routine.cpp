@@ -45,9 +45,7 @@ void NextFrame::await_suspend(Routine::Handle h) const { h.promise().wait = {Rou
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
   h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0, {}};
 }
-void WaitUntil::await_suspend(Routine::Handle h) const {
-  h.promise().wait = {RoutineWait::Kind::Until, 0, predicate};
-}
+void WaitUntil::await_suspend(Routine::Handle h) const { h.promise().wait = {RoutineWait::Kind::Until, 0, predicate}; }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
@@ -115,7 +113,8 @@ void RoutineScheduler::StopAll(const Behaviour* owner) {
     if (e.ownerSlot == owner->registrySlot() && e.ownerGeneration == owner->registryGeneration()) Kill(e);
   // A routine being started right now by this owner is not in the list yet; one started by
   // another behaviour, which stops this one's routines in its first step, runs on.
-  const bool startingIsOwners = startingSlot_ == owner->registrySlot() && startingGeneration_ == owner->registryGeneration();
+  const bool startingIsOwners =
+      startingSlot_ == owner->registrySlot() && startingGeneration_ == owner->registryGeneration();
   if (runningId_ && startingIsOwners &&
       std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == runningId_; }))
     runningKilled_ = true;

@@ -42,7 +42,11 @@ class Routine {
   ~Routine();
 
   /// Gives up ownership of the coroutine (the scheduler takes it).
-  Handle release() { auto h = handle_; handle_ = {}; return h; }
+  Handle release() {
+    auto h = handle_;
+    handle_ = {};
+    return h;
+  }
 
   // Awaiting another routine runs it to its end before going on.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }

@@ -78,12 +78,16 @@ GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent
 
 void SceneLoader::ApplyNode(GameObject* go, const Json& node, Build& b, const std::string& path, bool fromPrefab) {
   const std::string where = path.empty() ? go->name() : path;
-  static const std::set<std::string> known = {"name", "active", "layer", "tag", "transform", "components", "children", "prefab"};
+  static const std::set<std::string> known = {"name",      "active",     "layer",    "tag",
+                                              "transform", "components", "children", "prefab"};
   for (auto it = node.begin(); it != node.end(); ++it)
     if (!known.count(it.key())) b.ctx.Error(where, "unknown member '" + it.key() + "'");
 
   if (auto it = node.find("active"); it != node.end()) {
-    if (it->is_boolean()) go->SetActive(it->get<bool>()); else b.ctx.Error(where + ".active", "expected true or false");
+    if (it->is_boolean())
+      go->SetActive(it->get<bool>());
+    else
+      b.ctx.Error(where + ".active", "expected true or false");
   }
   if (auto it = node.find("layer"); it != node.end()) {
     if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
@@ -95,7 +99,10 @@ void SceneLoader::ApplyNode(GameObject* go, const Json& node, Build& b, const st
     }
   }
   if (auto it = node.find("tag"); it != node.end()) {
-    if (it->is_string()) go->tag = it->get<std::string>(); else b.ctx.Error(where + ".tag", "expected a string");
+    if (it->is_string())
+      go->tag = it->get<std::string>();
+    else
+      b.ctx.Error(where + ".tag", "expected a string");
   }
   if (auto it = node.find("transform"); it != node.end()) {
     JsonReadVisitor v(*it, b.ctx, where + ".transform");
@@ -222,7 +229,9 @@ OrderedJson SaveNode(GameObject* go, const JsonWriteVisitor::RefPathFn& refPath)
   OrderedJson n = OrderedJson::object();
   n["name"] = go->name();
   if (!go->activeSelf()) n["active"] = false;
-  if (go->layer) n["layer"] = Layers::LayerToName(go->layer).empty() ? OrderedJson(go->layer) : OrderedJson(Layers::LayerToName(go->layer));
+  if (go->layer)
+    n["layer"] =
+        Layers::LayerToName(go->layer).empty() ? OrderedJson(go->layer) : OrderedJson(Layers::LayerToName(go->layer));
   if (go->tag != "Untagged") n["tag"] = go->tag;
   OrderedJson t = OrderedJson::object();
   JsonWriteVisitor tv(t, refPath);

@@ -45,9 +45,7 @@ Vector3 Transform::position() const {
   return m.MultiplyPoint3x4(Vector3::zero);
 }
 
-void Transform::set_position(const Vector3& p) {
-  set_localPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::set_position(const Vector3& p) { set_localPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
   localToWorldMatrix();
@@ -186,7 +184,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * wr : wr;
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one;
-    localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    localScale_ =
+        Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
   }
   MarkDirty();
   if (e) e->RefreshActivation(go);

@@ -64,7 +64,9 @@ class Transform final : public Component {
   void Translate(const Vector3& delta) { set_position(position() + delta); }
   void Rotate(const Vector3& eulers) { set_localRotation(localRotation_ * Quaternion::Euler(eulers)); }
   void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up);
-  void LookAt(const Transform* target) { if (target) LookAt(target->position()); }
+  void LookAt(const Transform* target) {
+    if (target) LookAt(target->position());
+  }
 
   /// Bumped whenever the world pose may have changed (physics uses it to push moved colliders).
   uint32_t version() const { return version_; }
@@ -93,6 +95,5 @@ class Transform final : public Component {
   mutable bool dirty_ = true;
   uint32_t version_ = 0;
 };
-
 
 }  // namespace engine

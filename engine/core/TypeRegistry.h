@@ -21,7 +21,9 @@ class TypeRegistry {
   static const ComponentType* Find(const std::string& name);
   static const ComponentType* Find(std::type_index type);
   template <class T>
-  static const ComponentType* Of() { return Find(typeid(T)); }
+  static const ComponentType* Of() {
+    return Find(typeid(T));
+  }
   /// Every registered type, ordered by name.
   static std::vector<const ComponentType*> All();
 
@@ -97,7 +99,8 @@ bool TypeRegistry::Register(const char* name, std::vector<std::pair<std::string,
 
 #define ENGINE_DETAIL_CAT2(a, b) a##b
 #define ENGINE_DETAIL_CAT(a, b) ENGINE_DETAIL_CAT2(a, b)
-#define ENGINE_DETAIL_MSG(T, m) {#m, ::engine::MakeMessageHandler<T>(#m, &T::m)}
+#define ENGINE_DETAIL_MSG(T, m) \
+  { #m, ::engine::MakeMessageHandler < T>(#m, &T::m) }
 #define ENGINE_DETAIL_N(_1, _2, _3, _4, _5, _6, _7, _8, _9, N, ...) N
 #define ENGINE_DETAIL_MSGS_0(T, ...)
 #define ENGINE_DETAIL_MSGS_1(T, a, ...) ENGINE_DETAIL_MSG(T, a)
@@ -113,6 +116,6 @@ bool TypeRegistry::Register(const char* name, std::vector<std::pair<std::string,
 /// Registers a component type once, in its .cpp: ENGINE_COMPONENT(AIInput, OnHurtByOtherPlayer, OnSeekUpdate).
 /// The names after the type are the named messages it handles (member functions of that name).
 #define ENGINE_COMPONENT(...) ENGINE_DETAIL_COMPONENT(__VA_ARGS__, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
-#define ENGINE_DETAIL_COMPONENT(T, ...)                                                           \
+#define ENGINE_DETAIL_COMPONENT(T, ...)                                                             \
   static const bool ENGINE_DETAIL_CAT(kEngineRegistered_, T) = ::engine::TypeRegistry::Register<T>( \
       #T, {ENGINE_DETAIL_CAT(ENGINE_DETAIL_MSGS_, ENGINE_DETAIL_N(__VA_ARGS__))(T, __VA_ARGS__)})

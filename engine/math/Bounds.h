@@ -41,8 +41,7 @@ struct Bounds {
   constexpr void Expand(const Vector3& amount) { extents += amount * 0.5f; }
   constexpr bool Intersects(const Bounds& b) const {
     Vector3 amn = min(), amx = max(), bmn = b.min(), bmx = b.max();
-    return amn.x <= bmx.x && amx.x >= bmn.x && amn.y <= bmx.y && amx.y >= bmn.y && amn.z <= bmx.z &&
-           amx.z >= bmn.z;
+    return amn.x <= bmx.x && amx.x >= bmn.x && amn.y <= bmx.y && amx.y >= bmn.y && amn.z <= bmx.z && amx.z >= bmn.z;
   }
   // The point itself when inside, else the nearest point on the surface.
   constexpr Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }

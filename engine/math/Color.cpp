@@ -29,8 +29,7 @@ bool Color::FromHex(std::string_view hex, Color& out) {
   if (n <= 4) {
     for (std::size_t i = 0; i < n; ++i) ch[i] = static_cast<std::uint8_t>(digits[i] * 17);
   } else {
-    for (std::size_t i = 0; i < n / 2; ++i)
-      ch[i] = static_cast<std::uint8_t>(digits[2 * i] * 16 + digits[2 * i + 1]);
+    for (std::size_t i = 0; i < n / 2; ++i) ch[i] = static_cast<std::uint8_t>(digits[2 * i] * 16 + digits[2 * i + 1]);
   }
   out = Color(Color32(ch[0], ch[1], ch[2], ch[3]));
   return true;
@@ -57,9 +56,12 @@ void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
     return;
   }
   float hh;
-  if (mx == rgb.r) hh = (rgb.g - rgb.b) / d;
-  else if (mx == rgb.g) hh = 2.0f + (rgb.b - rgb.r) / d;
-  else hh = 4.0f + (rgb.r - rgb.g) / d;
+  if (mx == rgb.r)
+    hh = (rgb.g - rgb.b) / d;
+  else if (mx == rgb.g)
+    hh = 2.0f + (rgb.b - rgb.r) / d;
+  else
+    hh = 4.0f + (rgb.r - rgb.g) / d;
   h = Mathf::Repeat(hh / 6.0f, 1.0f);
   if (h >= 1.0f) h = 0.0f;
 }
@@ -102,8 +104,7 @@ std::ostream& operator<<(std::ostream& os, const Color& c) {
 
 std::ostream& operator<<(std::ostream& os, const Color32& c) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "RGBA(%u, %u, %u, %u)", unsigned(c.r), unsigned(c.g), unsigned(c.b),
-                unsigned(c.a));
+  std::snprintf(buf, sizeof buf, "RGBA(%u, %u, %u, %u)", unsigned(c.r), unsigned(c.g), unsigned(c.b), unsigned(c.a));
   return os << buf;
 }
 

@@ -38,8 +38,7 @@ struct Color {
   static const Color white, black, red, green, blue, yellow, cyan, magenta, gray, grey, clear;
 
   static constexpr Color LerpUnclamped(const Color& x, const Color& y, float t) {
-    return Color(x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-                 x.a + (y.a - x.a) * t);
+    return Color(x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t);
   }
   static constexpr Color Lerp(const Color& x, const Color& y, float t) {
     return LerpUnclamped(x, y, Mathf::Clamp01(t));
@@ -65,10 +64,8 @@ struct Color32 {
   std::uint8_t a = 0;
 
   constexpr Color32() = default;
-  constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
-      : r(r_), g(g_), b(b_), a(a_) {}
-  Color32(const Color& c)
-      : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+  constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+  Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
   // 0xRRGGBBAA.
   constexpr std::uint32_t ToRGBA() const {
     return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;
@@ -77,9 +74,7 @@ struct Color32 {
     return Color32(std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v));
   }
   static Color32 Lerp(const Color32& x, const Color32& y, float t);
-  static std::uint8_t ToByte(float f) {
-    return static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(f) * 255.0f));
-  }
+  static std::uint8_t ToByte(float f) { return static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(f) * 255.0f)); }
 };
 
 constexpr bool operator==(const Color32& x, const Color32& y) {
@@ -87,8 +82,7 @@ constexpr bool operator==(const Color32& x, const Color32& y) {
 }
 constexpr bool operator!=(const Color32& x, const Color32& y) { return !(x == y); }
 
-constexpr Color::Color(const Color32& c)
-    : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+constexpr Color::Color(const Color32& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};

@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ostream>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
 
 #include "engine/math/GlmInterop.h"
 
@@ -22,8 +21,7 @@ Quaternion Matrix4x4::rotation() const {
 }
 
 Vector3 Matrix4x4::lossyScale() const {
-  return Vector3(GetColumn(0).xyz().magnitude(), GetColumn(1).xyz().magnitude(),
-                 GetColumn(2).xyz().magnitude());
+  return Vector3(GetColumn(0).xyz().magnitude(), GetColumn(1).xyz().magnitude(), GetColumn(2).xyz().magnitude());
 }
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
@@ -46,10 +44,22 @@ Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
   float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
   float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
   Matrix4x4 r;
-  r.m[0] = 1.0f - (yy + zz); r.m[1] = xy + wz;          r.m[2] = xz - wy;          r.m[3] = 0.0f;
-  r.m[4] = xy - wz;          r.m[5] = 1.0f - (xx + zz); r.m[6] = yz + wx;          r.m[7] = 0.0f;
-  r.m[8] = xz + wy;          r.m[9] = yz - wx;          r.m[10] = 1.0f - (xx + yy); r.m[11] = 0.0f;
-  r.m[12] = 0.0f;            r.m[13] = 0.0f;            r.m[14] = 0.0f;            r.m[15] = 1.0f;
+  r.m[0] = 1.0f - (yy + zz);
+  r.m[1] = xy + wz;
+  r.m[2] = xz - wy;
+  r.m[3] = 0.0f;
+  r.m[4] = xy - wz;
+  r.m[5] = 1.0f - (xx + zz);
+  r.m[6] = yz + wx;
+  r.m[7] = 0.0f;
+  r.m[8] = xz + wy;
+  r.m[9] = yz - wx;
+  r.m[10] = 1.0f - (xx + yy);
+  r.m[11] = 0.0f;
+  r.m[12] = 0.0f;
+  r.m[13] = 0.0f;
+  r.m[14] = 0.0f;
+  r.m[15] = 1.0f;
   return r;
 }
 
@@ -100,8 +110,7 @@ std::ostream& operator<<(std::ostream& os, const Matrix4x4& m) {
   char buf[96];
   os << "[";
   for (int r = 0; r < 4; ++r) {
-    std::snprintf(buf, sizeof buf, "%s%.7g %.7g %.7g %.7g", r ? "; " : "", m.m[r], m.m[4 + r],
-                  m.m[8 + r], m.m[12 + r]);
+    std::snprintf(buf, sizeof buf, "%s%.7g %.7g %.7g %.7g", r ? "; " : "", m.m[r], m.m[4 + r], m.m[8 + r], m.m[12 + r]);
     os << buf;
   }
   return os << "]";

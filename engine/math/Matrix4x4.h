@@ -18,8 +18,7 @@ struct Matrix4x4 {
   constexpr Matrix4x4() = default;
   // Columns.
   constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
-      : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w,
-          c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
+      : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w, c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
 
   static const Matrix4x4 identity, zero;
 
@@ -35,9 +34,17 @@ struct Matrix4x4 {
   constexpr Vector4 GetColumn(int c) const { return Vector4(m[c * 4], m[c * 4 + 1], m[c * 4 + 2], m[c * 4 + 3]); }
   constexpr Vector4 GetRow(int r) const { return Vector4(m[r], m[4 + r], m[8 + r], m[12 + r]); }
   constexpr void SetColumn(int c, const Vector4& v) {
-    m[c * 4] = v.x; m[c * 4 + 1] = v.y; m[c * 4 + 2] = v.z; m[c * 4 + 3] = v.w;
+    m[c * 4] = v.x;
+    m[c * 4 + 1] = v.y;
+    m[c * 4 + 2] = v.z;
+    m[c * 4 + 3] = v.w;
   }
-  constexpr void SetRow(int r, const Vector4& v) { m[r] = v.x; m[4 + r] = v.y; m[8 + r] = v.z; m[12 + r] = v.w; }
+  constexpr void SetRow(int r, const Vector4& v) {
+    m[r] = v.x;
+    m[4 + r] = v.y;
+    m[8 + r] = v.z;
+    m[12 + r] = v.w;
+  }
   constexpr Vector3 GetPosition() const { return Vector3(m[12], m[13], m[14]); }
 
   Matrix4x4 inverse() const;
@@ -58,8 +65,7 @@ struct Matrix4x4 {
   Vector3 MultiplyPoint(const Vector3& p) const;
   // Affine transform of a point (the last row is assumed 0 0 0 1).
   constexpr Vector3 MultiplyPoint3x4(const Vector3& p) const {
-    return Vector3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                   m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+    return Vector3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
   }
   // Upper 3x3 only (directions; no translation).
@@ -85,16 +91,16 @@ struct Matrix4x4 {
   std::string ToString() const;
 };
 
-inline constexpr Matrix4x4 Matrix4x4::identity{Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0),
-                                               Vector4(0, 0, 1, 0), Vector4(0, 0, 0, 1)};
+inline constexpr Matrix4x4 Matrix4x4::identity{Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0),
+                                               Vector4(0, 0, 0, 1)};
 inline constexpr Matrix4x4 Matrix4x4::zero{};
 
 constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
   Matrix4x4 r;
   for (int c = 0; c < 4; ++c)
     for (int row = 0; row < 4; ++row)
-      r.m[c * 4 + row] = a.m[row] * b.m[c * 4] + a.m[4 + row] * b.m[c * 4 + 1] +
-                         a.m[8 + row] * b.m[c * 4 + 2] + a.m[12 + row] * b.m[c * 4 + 3];
+      r.m[c * 4 + row] = a.m[row] * b.m[c * 4] + a.m[4 + row] * b.m[c * 4 + 1] + a.m[8 + row] * b.m[c * 4 + 2] +
+                         a.m[12 + row] * b.m[c * 4 + 3];
   return r;
 }
 constexpr Vector4 operator*(const Matrix4x4& a, const Vector4& v) {

@@ -24,7 +24,10 @@ struct Plane {
     distance = -Vector3::Dot(normal, inPoint);
   }
   Plane flipped() const { return Plane(-normal, -distance); }
-  void Flip() { normal = -normal; distance = -distance; }
+  void Flip() {
+    normal = -normal;
+    distance = -distance;
+  }
 
   // Signed: positive on the side the normal points to.
   float GetDistanceToPoint(const Vector3& p) const { return Vector3::Dot(normal, p) + distance; }

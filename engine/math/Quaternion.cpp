@@ -16,8 +16,8 @@ float Wrap360(double deg) {
 }
 
 // Quaternion of the rotation matrix with rows (m00 m01 m02 / m10 m11 m12 / m20 m21 m22).
-Quaternion FromRotationMatrix(float m00, float m01, float m02, float m10, float m11, float m12,
-                              float m20, float m21, float m22) {
+Quaternion FromRotationMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
+                              float m22) {
   Quaternion q;
   float trace = m00 + m11 + m22;
   if (trace > 0.0f) {
@@ -39,8 +39,7 @@ Quaternion FromRotationMatrix(float m00, float m01, float m02, float m10, float 
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f,
-        hz = zDeg * Mathf::Deg2Rad * 0.5f;
+  float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f, hz = zDeg * Mathf::Deg2Rad * 0.5f;
   Quaternion qx(std::sin(hx), 0.0f, 0.0f, std::cos(hx));
   Quaternion qy(0.0f, std::sin(hy), 0.0f, std::cos(hy));
   Quaternion qz(0.0f, 0.0f, std::sin(hz), std::cos(hz));
@@ -83,8 +82,10 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
   float s = std::sqrt(Mathf::Max(0.0f, 1.0f - cw * cw));
   if (s < 1e-6f) {
     axis = Vector3(1.0f, 0.0f, 0.0f);
-    if (angle > 180.0f) angle = 360.0f;  // -identity
-    else angle = 0.0f;
+    if (angle > 180.0f)
+      angle = 360.0f;  // -identity
+    else
+      angle = 0.0f;
   } else {
     axis = Vector3(q.x / s, q.y / s, q.z / s);
   }
@@ -131,15 +132,13 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     wa = std::sin((1.0f - t) * theta) / s;
     wb = std::sin(t * theta) / s;
   }
-  return Normalize(Quaternion(a.x * wa + e.x * wb, a.y * wa + e.y * wb, a.z * wa + e.z * wb,
-                              a.w * wa + e.w * wb));
+  return Normalize(Quaternion(a.x * wa + e.x * wb, a.y * wa + e.y * wb, a.z * wa + e.z * wb, a.w * wa + e.w * wb));
 }
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
   float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
   float wa = 1.0f - t, wb = t * sign;
-  return Normalize(Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
-                              a.w * wa + b.w * wb));
+  return Normalize(Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb));
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {

@@ -30,7 +30,12 @@ struct Quaternion {
 
   constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
   constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
-  constexpr void Set(float nx, float ny, float nz, float nw) { x = nx; y = ny; z = nz; w = nw; }
+  constexpr void Set(float nx, float ny, float nz, float nw) {
+    x = nx;
+    y = ny;
+    z = nz;
+    w = nw;
+  }
 
   // Degrees, each in [0, 360), such that Euler(eulerAngles()) is this rotation. Pitch (x) is
   // read back within [0, 90] or [270, 360). Robust near +-90 degrees of pitch (gimbal lock:
@@ -41,9 +46,7 @@ struct Quaternion {
   void Normalize() { *this = Normalize(*this); }
   // Angle in degrees [0, 360] and unit axis; identity gives angle 0 and axis (1, 0, 0).
   void ToAngleAxis(float& angle, Vector3& axis) const;
-  void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up) {
-    *this = LookRotation(view, up);
-  }
+  void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up) { *this = LookRotation(view, up); }
   void SetFromToRotation(const Vector3& from, const Vector3& to) { *this = FromToRotation(from, to); }
 
   static Quaternion Normalize(const Quaternion& q) {
@@ -98,10 +101,8 @@ inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
 // Composition: (a * b) * v == a * (b * v), i.e. b is applied first.
 constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-  return Quaternion(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                    a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                    a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-                    a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+  return Quaternion(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+                    a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
 }
 // Rotates v by q (q v q*).
 constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {

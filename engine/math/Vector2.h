@@ -31,7 +31,10 @@ struct Vector2 {
     assert(i >= 0 && i < 2);
     return i == 0 ? x : y;
   }
-  constexpr void Set(float nx, float ny) { x = nx; y = ny; }
+  constexpr void Set(float nx, float ny) {
+    x = nx;
+    y = ny;
+  }
 
   float magnitude() const { return std::sqrt(x * x + y * y); }
   constexpr float sqrMagnitude() const { return x * x + y * y; }
@@ -41,10 +44,26 @@ struct Vector2 {
   }
   void Normalize() { *this = normalized(); }
 
-  constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-  constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-  constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  constexpr Vector2& operator+=(const Vector2& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vector2& operator-=(const Vector2& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  constexpr Vector2& operator/=(float s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
 
   static const Vector2 zero, one, up, down, left, right, positiveInfinity, negativeInfinity;
 
@@ -62,8 +81,7 @@ struct Vector2 {
   static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     float dx = target.x - current.x, dy = target.y - current.y;
     float sq = dx * dx + dy * dy;
-    if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
-      return target;
+    if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
     float d = std::sqrt(sq);
     return Vector2(current.x + dx / d * maxDistanceDelta, current.y + dy / d * maxDistanceDelta);
   }
@@ -99,8 +117,8 @@ struct Vector2 {
     float f = -2.0f * Dot(normal, dir);
     return Vector2(f * normal.x + dir.x, f * normal.y + dir.y);
   }
-  static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime);
+  static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
 
   // "(x.xx, y.yy)".
   std::string ToString() const;

@@ -35,7 +35,11 @@ struct Vector3 {
     assert(i >= 0 && i < 3);
     return i == 0 ? x : (i == 1 ? y : z);
   }
-  constexpr void Set(float nx, float ny, float nz) { x = nx; y = ny; z = nz; }
+  constexpr void Set(float nx, float ny, float nz) {
+    x = nx;
+    y = ny;
+    z = nz;
+  }
 
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
@@ -45,17 +49,34 @@ struct Vector3 {
   }
   void Normalize() { *this = normalized(); }
 
-  constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-  constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
-
-  static const Vector3 zero, one, up, down, left, right, forward, back, positiveInfinity,
-      negativeInfinity;
-
-  static constexpr float Dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
+  constexpr Vector3& operator+=(const Vector3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
   }
+  constexpr Vector3& operator-=(const Vector3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  constexpr Vector3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
+  constexpr Vector3& operator/=(float s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    return *this;
+  }
+
+  static const Vector3 zero, one, up, down, left, right, forward, back, positiveInfinity, negativeInfinity;
+
+  static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
     return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
   }
@@ -75,8 +96,7 @@ struct Vector3 {
   static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     float dx = target.x - current.x, dy = target.y - current.y, dz = target.z - current.z;
     float sq = dx * dx + dy * dy + dz * dz;
-    if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
-      return target;
+    if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
     float d = std::sqrt(sq);
     return Vector3(current.x + dx / d * maxDistanceDelta, current.y + dy / d * maxDistanceDelta,
                    current.z + dz / d * maxDistanceDelta);
@@ -123,21 +143,18 @@ struct Vector3 {
   }
   static constexpr Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal) {
     float f = -2.0f * Dot(inNormal, inDirection);
-    return Vector3(f * inNormal.x + inDirection.x, f * inNormal.y + inDirection.y,
-                   f * inNormal.z + inDirection.z);
+    return Vector3(f * inNormal.x + inDirection.x, f * inNormal.y + inDirection.y, f * inNormal.z + inDirection.z);
   }
   // Spherical interpolation: rotates the direction and interpolates the length linearly.
   // Slerp clamps t to 0..1. Falls back to Lerp when either vector is (near) zero.
   static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
-  static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
-  }
+  static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
   // Rotates current toward target by at most maxRadiansDelta and changes its length by at most
   // maxMagnitudeDelta.
   static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
                                float maxMagnitudeDelta);
-  static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime);
+  static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
   // Makes normal unit length and tangent unit length and orthogonal to it.
   static void OrthoNormalize(Vector3& normal, Vector3& tangent);
 

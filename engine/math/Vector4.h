@@ -25,8 +25,7 @@ struct Vector4 {
   constexpr Vector4(float x_, float y_, float z_) : x(x_), y(y_), z(z_), w(0.0f) {}
   // Explicit, unlike Vector2 <-> Vector3, to keep overload resolution unambiguous.
   constexpr explicit Vector4(const Vector3& v, float w_ = 0.0f) : x(v.x), y(v.y), z(v.z), w(w_) {}
-  constexpr explicit Vector4(const Vector2& v, float z_ = 0.0f, float w_ = 0.0f)
-      : x(v.x), y(v.y), z(z_), w(w_) {}
+  constexpr explicit Vector4(const Vector2& v, float z_ = 0.0f, float w_ = 0.0f) : x(v.x), y(v.y), z(z_), w(w_) {}
   constexpr explicit operator Vector3() const { return Vector3(x, y, z); }
   constexpr explicit operator Vector2() const { return Vector2(x, y); }
   constexpr Vector3 xyz() const { return Vector3(x, y, z); }
@@ -54,8 +53,7 @@ struct Vector4 {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
   static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
-    return Vector4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                   a.w + (b.w - a.w) * t);
+    return Vector4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t);
   }
   static constexpr Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
@@ -79,8 +77,12 @@ struct Vector4 {
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
 
-constexpr Vector4 operator+(const Vector4& a, const Vector4& b) { return Vector4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }
-constexpr Vector4 operator-(const Vector4& a, const Vector4& b) { return Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
+constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
+  return Vector4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+}
+constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
+  return Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+}
 constexpr Vector4 operator-(const Vector4& a) { return Vector4(-a.x, -a.y, -a.z, -a.w); }
 constexpr Vector4 operator*(const Vector4& a, float d) { return Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }
 constexpr Vector4 operator*(float d, const Vector4& a) { return Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }

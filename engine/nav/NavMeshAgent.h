@@ -17,15 +17,15 @@ class NavMeshAgent final : public Behaviour {
   NavMeshAgent(const NavMeshAgent& other);
   ~NavMeshAgent() override;
 
-  float speed = 3.5f;          // metres per second
-  float acceleration = 8.0f;   // metres per second squared
-  float angularSpeed = 120.0f; // degrees per second the transform may turn
-  float radius = 0.5f;         // metres
-  float height = 2.0f;         // metres
+  float speed = 3.5f;             // metres per second
+  float acceleration = 8.0f;      // metres per second squared
+  float angularSpeed = 120.0f;    // degrees per second the transform may turn
+  float radius = 0.5f;            // metres
+  float height = 2.0f;            // metres
   float stoppingDistance = 0.0f;  // the agent stops this far (metres along the path) from the destination
-  bool updateRotation = true;  // turn the transform toward the direction of travel
-  bool autoBraking = true;     // slow down before the destination; off, it keeps full speed up to it
-  bool isStopped = false;      // holds the agent in place without forgetting its destination
+  bool updateRotation = true;     // turn the transform toward the direction of travel
+  bool autoBraking = true;        // slow down before the destination; off, it keeps full speed up to it
+  bool isStopped = false;         // holds the agent in place without forgetting its destination
   ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
   int avoidancePriority = 50;  // 0 most important .. 99 least: lower numbers give way less
 
@@ -82,7 +82,8 @@ class NavMeshAgent final : public Behaviour {
   State state_ = State::None;
   Vector3 destination_ = Vector3::zero;
   bool stoppedApplied_ = false;
-  bool coasting_ = false;        // walking the last stretch at full speed (no auto braking)  // the isStopped value the crowd last saw
+  bool coasting_ =
+      false;  // walking the last stretch at full speed (no auto braking)  // the isStopped value the crowd last saw
   uint32_t writtenVersion_ = 0;  // transform version after our last write; other writes warp
   Vector3 writtenPosition_ = Vector3::zero;
   mutable uint64_t distanceFrame_ = UINT64_MAX;

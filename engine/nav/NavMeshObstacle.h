@@ -41,9 +41,9 @@ class NavMeshObstacle final : public Behaviour {
  private:
   friend class NavSystem;
   NavSystem* system_ = nullptr;
-  int crowdIndex_ = -1;        // avoidance stand-in in the crowd (carving off)
-  uint32_t carveRef_ = 0;      // tile-cache obstacle (carving on), 0 when none
-  uint32_t syncedVersion_ = 0; // transform version the crowd or the mesh last saw
+  int crowdIndex_ = -1;         // avoidance stand-in in the crowd (carving off)
+  uint32_t carveRef_ = 0;       // tile-cache obstacle (carving on), 0 when none
+  uint32_t syncedVersion_ = 0;  // transform version the crowd or the mesh last saw
   Vector3 syncedCenter_, syncedSize_;
   float syncedRadius_ = -1.0f, syncedHeight_ = -1.0f;
   bool syncedCarving_ = false;

@@ -24,11 +24,11 @@
 namespace engine {
 namespace {
 
-constexpr int kInitialCrowd = 256;          // doubles whenever it fills
-constexpr float kCrowdMaxRadius = 2.0f;      // sizes the crowd's neighbour grid, metres
-constexpr float kPlaceSearch = 20.0f;        // an agent enabled this far from the mesh still lands on it
-constexpr float kTargetSnap = 10.0f;         // a destination this far from the mesh is moved onto it
-constexpr float kArriveEpsilon = 0.05f;      // the crowd only creeps over its last centimetres
+constexpr int kInitialCrowd = 256;       // doubles whenever it fills
+constexpr float kCrowdMaxRadius = 2.0f;  // sizes the crowd's neighbour grid, metres
+constexpr float kPlaceSearch = 20.0f;    // an agent enabled this far from the mesh still lands on it
+constexpr float kTargetSnap = 10.0f;     // a destination this far from the mesh is moved onto it
+constexpr float kArriveEpsilon = 0.05f;  // the crowd only creeps over its last centimetres
 constexpr float kMinRadius = 0.05f;
 constexpr int kMaxStraight = 512;
 constexpr int kTileRebuildsPerFrame = 32;
@@ -524,7 +524,6 @@ void NavSystem::SyncAgentBeforeStep(NavMeshAgent* agent) {
   }
 }
 
-
 void NavSystem::FinishAgentStep(NavMeshAgent* agent, float dt) {
   if (agent->crowdIndex_ < 0) return;
   dtCrowd* crowd = crowd_->crowd;
@@ -773,7 +772,8 @@ bool NavSystem::CalculatePath(const Vector3& source, const Vector3& target, NavM
   const Vector3 end = polys[static_cast<size_t>(np) - 1] == to ? b : a;
   world_->query->findStraightPath(&a.x, &end.x, polys.data(), np, straight.data(), nullptr, nullptr, &n, kMaxStraight);
   for (int i = 0; i < n; ++i) path.corners.push_back(ToVec(&straight[static_cast<size_t>(i) * 3]));
-  path.status = polys[static_cast<size_t>(np) - 1] == to ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+  path.status =
+      polys[static_cast<size_t>(np) - 1] == to ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
   return path.status == NavMeshPathStatus::PathComplete;
 }
 

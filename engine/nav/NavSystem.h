@@ -89,13 +89,13 @@ class NavSystem {
 
   std::unique_ptr<NavWorld> world_;
   std::unique_ptr<NavCrowd> crowd_;
-  std::vector<NavMeshAgent*> agents_;        // registration order: the crowd's update order
+  std::vector<NavMeshAgent*> agents_;  // registration order: the crowd's update order
   std::vector<NavMeshObstacle*> obstacles_;
-  std::vector<TrackedBox> tracked_;          // building colliders cut out of the mesh
-  std::shared_ptr<int> alive_;               // scene-load listeners outlive us; they check this
+  std::vector<TrackedBox> tracked_;  // building colliders cut out of the mesh
+  std::shared_ptr<int> alive_;       // scene-load listeners outlive us; they check this
   double lastBuildMs_ = 0.0;
   uint64_t stepCount_ = 0;
-  bool meshChanged_ = false;                 // obstacle edits waiting for the tile rebuilds
+  bool meshChanged_ = false;  // obstacle edits waiting for the tile rebuilds
 };
 
 }  // namespace engine

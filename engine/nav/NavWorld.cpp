@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxLayersPerTile = 4;   // stacked walkable levels in one tile column
-constexpr int kQueryNodes = 4096;      // enough for a path across the whole city
+constexpr int kMaxLayersPerTile = 4;  // stacked walkable levels in one tile column
+constexpr int kQueryNodes = 4096;     // enough for a path across the whole city
 constexpr unsigned short kWalkFlag = 1;
 
 int NextPow2(int v) {
@@ -159,7 +159,8 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
     const auto smax = static_cast<unsigned short>(key[k + 4]);
     for (int z = key[k + 2]; z <= key[k + 3]; ++z)
       for (int x = key[k]; x <= key[k + 1]; ++x)
-        if (!rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(smax - 1), smax, RC_WALKABLE_AREA, in.walkableClimb))
+        if (!rcAddSpan(&ctx, *hf, x, z, static_cast<unsigned short>(smax - 1), smax, RC_WALKABLE_AREA,
+                       in.walkableClimb))
           return false;
   }
   // Ground is flat rectangles: no ledges or low obstacles to filter, only stacked levels too close.
@@ -171,7 +172,8 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
   for (const NavBox& b : in.baked) {
     float verts[12];
     BoxCorners(b, verts);
-    rcMarkConvexPolyArea(&ctx, verts, 4, b.center.y - b.halfExtents.y, b.center.y + b.halfExtents.y, RC_NULL_AREA, *chf);
+    rcMarkConvexPolyArea(&ctx, verts, 4, b.center.y - b.halfExtents.y, b.center.y + b.halfExtents.y, RC_NULL_AREA,
+                         *chf);
   }
   // Eroding after the walls are marked keeps agents' centres a radius away from them too.
   if (!rcErodeWalkableArea(&ctx, in.walkableRadius, *chf)) return false;
@@ -347,9 +349,8 @@ uint32_t NavWorld::AddBox(const NavBox& box) {
       const float center[3] = {box.center.x + lx * c + lz * s, box.center.y, box.center.z - lx * s + lz * c};
       const float half[3] = {hx / nx, box.halfExtents.y, hz / nz};
       dtObstacleRef ref = 0;
-      dtStatus st = AddWithRoom(&ref, [&](dtObstacleRef* out) {
-        return cache->addBoxObstacle(center, half, box.yawRadians, out);
-      });
+      dtStatus st = AddWithRoom(
+          &ref, [&](dtObstacleRef* out) { return cache->addBoxObstacle(center, half, box.yawRadians, out); });
       if (dtStatusFailed(st)) {
         for (dtObstacleRef done : refs) cache->removeObstacle(done);
         return 0;
@@ -364,9 +365,8 @@ uint32_t NavWorld::AddBox(const NavBox& box) {
 uint32_t NavWorld::AddCylinder(const Vector3& base, float radius, float height) {
   const float pos[3] = {base.x, base.y, base.z};
   dtObstacleRef ref = 0;
-  dtStatus st = AddWithRoom(&ref, [&](dtObstacleRef* out) {
-    return cache->addObstacle(pos, radius + settings.agentRadius, height, out);
-  });
+  dtStatus st = AddWithRoom(
+      &ref, [&](dtObstacleRef* out) { return cache->addObstacle(pos, radius + settings.agentRadius, height, out); });
   if (dtStatusFailed(st)) return 0;
   const uint32_t handle = nextHandle_++;
   handles_[handle] = {ref};

@@ -23,13 +23,13 @@ struct BodyLink {
   uint32_t version = 0;  // transform version last pushed or written back
   float height = 0.0f;   // world y kept while the plane moves the object
   float lastX = 0.0f, lastZ = 0.0f;
-  float angle = 0.0f;    // body angle (radians) matching `rotation`
-  Quaternion rotation;   // world rotation last pushed or written back
+  float angle = 0.0f;   // body angle (radians) matching `rotation`
+  Quaternion rotation;  // world rotation last pushed or written back
   bool writeYaw = true;
   Move move = Move::None;
   float moveX = 0.0f, moveZ = 0.0f;  // pending displacement or target on the plane
   float velX = 0.0f, velZ = 0.0f;    // actual motion of the last step, metres per second
-  float maxStep = 1.0f;               // character controllers: longest move per step, metres
+  float maxStep = 1.0f;              // character controllers: longest move per step, metres
   bool character = false;            // stops after each step unless moved again
   int index = -1;                    // slot in the world's list
 };

@@ -47,9 +47,10 @@ void CharacterController::set_center(const Vector3& c) {
 
 bool CharacterController::Outline(const Vector3& scale, PlanarShape& out) const {
   if (!plane::Finite(radius_) || !(radius_ > 0.0f) || radius_ > plane::kMaxExtent || !plane::Finite(height_)) {
-    RefuseSize(fmt::format("radius {} must be positive and finite (height {} finite); the character is left out of "
-                           "the physics",
-                           radius_, height_));
+    RefuseSize(
+        fmt::format("radius {} must be positive and finite (height {} finite); the character is left out of "
+                    "the physics",
+                    radius_, height_));
     return false;
   }
   if (!plane::Finite(center_) || !plane::Finite(scale)) {

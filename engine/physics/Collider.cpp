@@ -17,7 +17,8 @@ Collider::~Collider() {
 void Collider::OnEnable() {
   PhysicsWorld* w = PhysicsWorld::Get();
   if (!w) {
-    Log::WarningOnce("physics:no-world", "a collider was enabled with no physics world; call PhysicsWorld::Install first");
+    Log::WarningOnce("physics:no-world",
+                     "a collider was enabled with no physics world; call PhysicsWorld::Install first");
     return;
   }
   w->AddCollider(this);

@@ -19,9 +19,9 @@ struct BodyLink;
 struct PlanarShape {
   enum class Kind : uint8_t { Circle, Box };
   Kind kind = Kind::Circle;
-  float cx = 0.0f, cz = 0.0f;  // centre, metres
-  float radius = 0.0f;         // circles
-  float hx = 0.0f, hz = 0.0f;  // boxes: half extents, metres
+  float cx = 0.0f, cz = 0.0f;      // centre, metres
+  float radius = 0.0f;             // circles
+  float hx = 0.0f, hz = 0.0f;      // boxes: half extents, metres
   float yMin = 0.0f, yMax = 0.0f;  // height range relative to the object's y (bounds only)
 };
 
@@ -70,18 +70,18 @@ class Collider : public Behaviour {
 
   // World state, never copied.
   PhysicsWorld* world_ = nullptr;
-  Rigidbody* body_ = nullptr;        // attached rigidbody
-  b2Body* b2body_ = nullptr;         // the body that carries the fixture
-  b2Fixture* fixture_ = nullptr;     // null when refused or not in a world
-  PlanarShape local_;                // outline in the carrying body's frame (centre, plus `angle_`)
-  float angle_ = 0.0f;               // box angle in the carrying body's frame, radians
-  Vector3 scale_ = Vector3::one;     // world scale the outline was built with
-  uint32_t version_ = 0;             // transform version last synced (own static bodies)
-  int layer_ = 0;                    // layer the fixture is filtered with
-  int index_ = -1;                   // slot in the world's collider list
-  bool ownsBody_ = false;            // a static body of its own
+  Rigidbody* body_ = nullptr;     // attached rigidbody
+  b2Body* b2body_ = nullptr;      // the body that carries the fixture
+  b2Fixture* fixture_ = nullptr;  // null when refused or not in a world
+  PlanarShape local_;             // outline in the carrying body's frame (centre, plus `angle_`)
+  float angle_ = 0.0f;            // box angle in the carrying body's frame, radians
+  Vector3 scale_ = Vector3::one;  // world scale the outline was built with
+  uint32_t version_ = 0;          // transform version last synced (own static bodies)
+  int layer_ = 0;                 // layer the fixture is filtered with
+  int index_ = -1;                // slot in the world's collider list
+  bool ownsBody_ = false;         // a static body of its own
   bool shapeDirty_ = false;
-  bool onChild_ = false;             // on a child of its rigidbody: its offset may change
+  bool onChild_ = false;  // on a child of its rigidbody: its offset may change
 };
 
 }  // namespace engine

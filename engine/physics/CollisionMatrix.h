@@ -18,9 +18,7 @@ class CollisionMatrix {
   /// True when contacts between the two layers are suppressed; out-of-range layers never collide.
   bool Ignores(int a, int b) const { return !Collides(a, b); }
   /// True when the two layers make contacts.
-  bool Collides(int a, int b) const {
-    return a >= 0 && a < 32 && b >= 0 && b < 32 && ((rows_[a] >> b) & 1u) != 0;
-  }
+  bool Collides(int a, int b) const { return a >= 0 && a < 32 && b >= 0 && b < 32 && ((rows_[a] >> b) & 1u) != 0; }
 
  private:
   uint32_t rows_[32];  // bit b of rows_[a]: layers a and b collide

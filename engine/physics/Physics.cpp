@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 PhysicsWorld* World() {
   PhysicsWorld* w = PhysicsWorld::Get();
-  if (!w) Log::WarningOnce("physics:no-world-query", "physics query with no physics world; call PhysicsWorld::Install first");
+  if (!w)
+    Log::WarningOnce("physics:no-world-query", "physics query with no physics world; call PhysicsWorld::Install first");
   return w;
 }
 }  // namespace

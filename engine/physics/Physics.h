@@ -39,12 +39,10 @@ class Physics {
   /// Colliders overlapping the circle of `radius` around `center`; fills at most `size` of them,
   /// nearest first, and returns how many it wrote.
   static int OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int size,
-                                   uint32_t layerMask = kAllLayers,
-                                   QueryTriggers triggers = QueryTriggers::Include);
+                                   uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
   /// Same as above into a span.
   static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
-                                   uint32_t layerMask = kAllLayers,
-                                   QueryTriggers triggers = QueryTriggers::Include);
+                                   uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
   /// Every collider overlapping the circle, nearest first (allocates; not for per-frame hot loops).
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = kAllLayers,
                                               QueryTriggers triggers = QueryTriggers::Include);

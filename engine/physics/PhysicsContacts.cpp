@@ -52,8 +52,9 @@ void PhysicsWorld::Dispatch() {
     Deliver(a, b, Hook::TriggerStay);
     if (!triggerPairs_[i].dead) Deliver(b, a, Hook::TriggerStay);
   }
-  triggerPairs_.erase(std::remove_if(triggerPairs_.begin(), triggerPairs_.end(), [](const TriggerPair& p) { return p.dead; }),
-                      triggerPairs_.end());
+  triggerPairs_.erase(
+      std::remove_if(triggerPairs_.begin(), triggerPairs_.end(), [](const TriggerPair& p) { return p.dead; }),
+      triggerPairs_.end());
 }
 
 void PhysicsWorld::RemoveTriggerPair(Collider* a, Collider* b) {
@@ -67,7 +68,8 @@ void PhysicsWorld::RemoveTriggerPair(Collider* a, Collider* b) {
 // Events of the last step not delivered yet that name a collider about to leave: a begin is
 // dropped (its contact is about to end, and an enter never seen needs no exit); an end is
 // delivered now, while the collider still exists.
-void PhysicsWorld::CancelPending(Collider* c, bool silent, std::vector<std::pair<Collider*, Collider*>>& cancelledBegins) {
+void PhysicsWorld::CancelPending(Collider* c, bool silent,
+                                 std::vector<std::pair<Collider*, Collider*>>& cancelledBegins) {
   if (dispatching_ && dispatchIndex_ > 0) {
     ContactEvent& current = pending_[dispatchIndex_ - 1];
     if (current.a == c || current.b == c) current.cancelled = true;  // its exit comes from the removal

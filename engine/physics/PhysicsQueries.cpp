@@ -35,9 +35,10 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
     return 0;
   }
   if (!plane::Finite(center.x) || !plane::Finite(center.z) || !plane::Finite(radius) || radius < 0.0f) {
-    Log::WarningOnce("physics:overlap-args", fmt::format("OverlapSphere: centre ({}, {}, {}) or radius {} is not usable; "
-                                                         "nothing reported",
-                                                         center.x, center.y, center.z, radius));
+    Log::WarningOnce("physics:overlap-args",
+                     fmt::format("OverlapSphere: centre ({}, {}, {}) or radius {} is not usable; "
+                                 "nothing reported",
+                                 center.x, center.y, center.z, radius));
     return 0;
   }
   candidates_.clear();
@@ -99,7 +100,8 @@ int PhysicsWorld::TakeNearest(std::span<Collider*> results) {
   };
   const size_t k = std::min(candidates_.size(), results.size());
   if (k < candidates_.size())
-    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(k), candidates_.end(), nearer);
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(k), candidates_.end(),
+                      nearer);
   else
     std::sort(candidates_.begin(), candidates_.end(), nearer);
   for (size_t i = 0; i < k; ++i) results[i] = candidates_[i].collider;
@@ -233,10 +235,10 @@ struct RayQuery final : b2RayCastCallback {
 bool PlanarRay(const Vector3& origin, const Vector3& direction, float maxDistance, b2Vec2& p1, b2Vec2& p2,
                float& length, float& climb) {
   if (!plane::Finite(origin) || !plane::Finite(direction) || std::isnan(maxDistance)) {
-    Log::WarningOnce("physics:ray-args", fmt::format("Raycast: origin ({}, {}, {}) or direction ({}, {}, {}) or distance "
-                                                     "{} is not usable; no hit",
-                                                     origin.x, origin.y, origin.z, direction.x, direction.y,
-                                                     direction.z, maxDistance));
+    Log::WarningOnce("physics:ray-args",
+                     fmt::format("Raycast: origin ({}, {}, {}) or direction ({}, {}, {}) or distance "
+                                 "{} is not usable; no hit",
+                                 origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance));
     return false;
   }
   const float planar = std::sqrt(direction.x * direction.x + direction.z * direction.z);

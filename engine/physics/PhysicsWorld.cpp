@@ -29,19 +29,17 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 // index carries the layer instead, so that the filter reads nothing outside the fixture.
 int FixtureLayer(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
 
-uint64_t PackRef(const Object* o) {
-  return (static_cast<uint64_t>(o->registrySlot()) << 32) | o->registryGeneration();
-}
+uint64_t PackRef(const Object* o) { return (static_cast<uint64_t>(o->registrySlot()) << 32) | o->registryGeneration(); }
 Object* Unpack(uint64_t r) {
   return ObjectRegistry::Resolve(static_cast<uint32_t>(r >> 32), static_cast<uint32_t>(r & 0xffffffffu));
 }
 
 void WarnPosition(const Component* c, const Vector3& p) {
-  Log::WarningOnce("physics:pos:" + std::to_string(c->GetInstanceID()),
-                   fmt::format("{} on '{}': position ({}, {}, {}) is not finite or too far away; the physics keeps "
-                               "its last place",
-                               c->type() ? c->type()->name : "physics component", c->gameObject()->name(), p.x, p.y,
-                               p.z));
+  Log::WarningOnce(
+      "physics:pos:" + std::to_string(c->GetInstanceID()),
+      fmt::format("{} on '{}': position ({}, {}, {}) is not finite or too far away; the physics keeps "
+                  "its last place",
+                  c->type() ? c->type()->name : "physics component", c->gameObject()->name(), p.x, p.y, p.z));
 }
 
 }  // namespace
@@ -71,7 +69,9 @@ void PhysicsWorld::OnContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), contacts_(std::make_unique<Contacts>(*this)) {
+    : engine_(engine),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      contacts_(std::make_unique<Contacts>(*this)) {
   world_->SetContactListener(contacts_.get());
   world_->SetContactFilter(contacts_.get());
   matrix_.LoadFromConfig();

@@ -166,9 +166,9 @@ class PhysicsWorld {
   bool dispatching_ = false;
   std::vector<TriggerPair> triggerPairs_;  // touching trigger pairs, for Stay
   bool removingFixture_ = false;
-  std::vector<ContactEvent> endedNow_;                       // contacts ended by a removal
-  bool silent_ = false;                                      // teardown: no hooks
-  std::vector<std::vector<uint64_t>> hookScratch_;          // per nesting depth: components to call
+  std::vector<ContactEvent> endedNow_;              // contacts ended by a removal
+  bool silent_ = false;                             // teardown: no hooks
+  std::vector<std::vector<uint64_t>> hookScratch_;  // per nesting depth: components to call
   int hookDepth_ = 0;
 
   // Small overlap queries: the grids are rebuilt on the first one after a step, and again after a

@@ -8,10 +8,10 @@
 
 namespace engine::plane {
 
-inline constexpr float kMaxCoordinate = 1.0e6f;  // metres; farther is treated as corrupt input
-inline constexpr float kMinExtent = 0.005f;      // metres; Box2D needs shapes with some area
-inline constexpr float kMaxExtent = 1.0e5f;      // metres
-inline constexpr float kMaxRayDistance = 1.0e5f; // metres; "infinite" rays stop here
+inline constexpr float kMaxCoordinate = 1.0e6f;   // metres; farther is treated as corrupt input
+inline constexpr float kMinExtent = 0.005f;       // metres; Box2D needs shapes with some area
+inline constexpr float kMaxExtent = 1.0e5f;       // metres
+inline constexpr float kMaxRayDistance = 1.0e5f;  // metres; "infinite" rays stop here
 
 inline bool Finite(float v) { return std::isfinite(v); }
 inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -83,8 +83,8 @@ class QueryGrid {
   std::vector<Span> spans_;      // per shape, its cells; x0 > x1 for a wide shape
   std::vector<uint32_t> start_;  // per bucket: first entry; one extra at the end
   std::vector<Entry> entries_;
-  std::vector<uint32_t> wide_;   // shape indices tested by every query
-  int shift_ = 31;               // buckets: 1 << (32 - shift_)
+  std::vector<uint32_t> wide_;  // shape indices tested by every query
+  int shift_ = 31;              // buckets: 1 << (32 - shift_)
 };
 
 }  // namespace engine

@@ -40,7 +40,8 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() {
   PhysicsWorld* w = PhysicsWorld::Get();
   if (!w) {
-    Log::WarningOnce("physics:no-world", "a rigidbody was enabled with no physics world; call PhysicsWorld::Install first");
+    Log::WarningOnce("physics:no-world",
+                     "a rigidbody was enabled with no physics world; call PhysicsWorld::Install first");
     return;
   }
   w->AddRigidbody(this);
@@ -85,8 +86,8 @@ void Rigidbody::set_position(const Vector3& p) {
 void Rigidbody::set_mass(float kg) {
   if (!std::isfinite(kg) || !(kg > 0.0f)) {
     Log::WarningOnce(fmt::format("physics:rb:{}:mass", GetInstanceID()),
-                     fmt::format("Rigidbody on '{}': mass {} must be positive and finite; kept {}", gameObject()->name(),
-                                 kg, mass_));
+                     fmt::format("Rigidbody on '{}': mass {} must be positive and finite; kept {}",
+                                 gameObject()->name(), kg, mass_));
     return;
   }
   mass_ = kg;

@@ -71,14 +71,10 @@ bool IsPress(const SDL_Event& e) {
 
 int EngineButton(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT:
-      return 0;
-    case SDL_BUTTON_RIGHT:
-      return 1;
-    case SDL_BUTTON_MIDDLE:
-      return 2;
-    default:
-      return -1;
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
   }
 }
 
@@ -278,9 +274,7 @@ bool App::RunHooks(const SDL_Event& e) {
 void App::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-      closeRequested_ = true;
-      return;
+    case SDL_APP_TERMINATING: closeRequested_ = true; return;
     case SDL_APP_WILLENTERBACKGROUND:
       background_ = true;
       UpdatePaused();
@@ -303,8 +297,7 @@ void App::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
       break;
-    default:
-      break;
+    default: break;
   }
   if (RunHooks(e)) return;
   TranslateInput(e);
@@ -313,24 +306,13 @@ void App::HandleEvent(const SDL_Event& e) {
 void App::HandleWindowEvent(const SDL_Event& e) {
   if (!window_ || e.window.windowID != SDL_GetWindowID(window_)) return;
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      closeRequested_ = true;
-      break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      minimized_ = true;
-      break;
+    case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-      minimized_ = false;
-      break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      focus_ = true;
-      break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      focus_ = false;
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focus_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focus_ = false; break;
+    default: break;
   }
   UpdateSizes();
   UpdatePaused();
@@ -364,12 +346,8 @@ void App::TranslateInput(const SDL_Event& e) {
       if (e.type == SDL_KEYDOWN && e.key.repeat) return;
       Input::InjectKey(KeyCodeFromSdl(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       return;
-    case SDL_TEXTINPUT:
-      Input::InjectText(e.text.text);
-      return;
-    case SDL_TEXTEDITING:
-      Input::InjectComposition(e.edit.text);
-      return;
+    case SDL_TEXTINPUT: Input::InjectText(e.text.text); return;
+    case SDL_TEXTEDITING: Input::InjectComposition(e.edit.text); return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int b = EngineButton(e.button.button);
@@ -395,8 +373,7 @@ void App::TranslateInput(const SDL_Event& e) {
     case SDL_FINGERUP:
       Input::InjectTouch(e.tfinger.fingerId, TouchPhase::Ended, finger(e.tfinger.x, e.tfinger.y));
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

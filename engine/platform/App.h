@@ -17,8 +17,8 @@ struct AppOptions {
   int height = 960;
   float frameDt = 1.0f / 60.0f;  // seconds per frame of a headless run
   bool vsync = true;
-  bool msaa = true;          // ask for 4x multisampling, quietly do without when refused
-  bool offscreenGL = false;  // headless with a hidden window and a GL context (captures under Xvfb)
+  bool msaa = true;                // ask for 4x multisampling, quietly do without when refused
+  bool offscreenGL = false;        // headless with a hidden window and a GL context (captures under Xvfb)
   bool pauseWhenUnfocused = true;  // off for unattended runs: nobody would give the focus back
   std::string title = "Tagalong";
 };

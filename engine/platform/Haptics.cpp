@@ -10,20 +10,13 @@ Haptics::Pulse Haptics::PulseFor(HapticType type) {
   // Ticks for UI selection, thumps for impacts, longer buzzes for outcomes; failure is the
   // strongest so it reads as different from success without a pattern.
   switch (type) {
-    case HapticType::Selection:
-      return {0.25f, 12};
-    case HapticType::LightImpact:
-      return {0.35f, 20};
-    case HapticType::MediumImpact:
-      return {0.55f, 30};
-    case HapticType::HeavyImpact:
-      return {0.85f, 45};
-    case HapticType::Success:
-      return {0.50f, 70};
-    case HapticType::Warning:
-      return {0.70f, 90};
-    case HapticType::Failure:
-      return {0.90f, 130};
+    case HapticType::Selection: return {0.25f, 12};
+    case HapticType::LightImpact: return {0.35f, 20};
+    case HapticType::MediumImpact: return {0.55f, 30};
+    case HapticType::HeavyImpact: return {0.85f, 45};
+    case HapticType::Success: return {0.50f, 70};
+    case HapticType::Warning: return {0.70f, 90};
+    case HapticType::Failure: return {0.90f, 130};
   }
   return {0.0f, 0};
 }

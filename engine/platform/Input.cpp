@@ -103,27 +103,13 @@ void Apply(const Event& e) {
       if (e.button == 0) Input::mousePosition = e.position;
       ApplyEdge(s.buttons[static_cast<size_t>(e.button)], e.down);
       break;
-    case Event::Kind::Move:
-      Input::mousePosition = e.position;
-      break;
-    case Event::Kind::Touch:
-      ApplyTouch(e);
-      break;
-    case Event::Kind::Key:
-      ApplyEdge(s.keys[KeyIndex(e.key)], e.down);
-      break;
-    case Event::Kind::Text:
-      Input::inputString += e.text;
-      break;
-    case Event::Kind::Composition:
-      Input::compositionString = e.text;
-      break;
-    case Event::Kind::Scroll:
-      Input::mouseScrollDelta += e.position;
-      break;
-    case Event::Kind::Acceleration:
-      Input::acceleration = e.vector;
-      break;
+    case Event::Kind::Move: Input::mousePosition = e.position; break;
+    case Event::Kind::Touch: ApplyTouch(e); break;
+    case Event::Kind::Key: ApplyEdge(s.keys[KeyIndex(e.key)], e.down); break;
+    case Event::Kind::Text: Input::inputString += e.text; break;
+    case Event::Kind::Composition: Input::compositionString = e.text; break;
+    case Event::Kind::Scroll: Input::mouseScrollDelta += e.position; break;
+    case Event::Kind::Acceleration: Input::acceleration = e.vector; break;
   }
 }
 

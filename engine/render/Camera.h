@@ -33,9 +33,9 @@ class Camera final : public Behaviour {
   float nearClipPlane = 0.3f;     // metres
   float farClipPlane = 1000.0f;   // metres
   Color backgroundColor{0.74f, 0.86f, 0.95f, 1.0f};
-  bool clearColor = true;   // false: keep what earlier cameras drew, clear depth only
-  float depth = 0.0f;       // cameras draw in increasing depth
-  Rect rect{0, 0, 1, 1};    // viewport, fractions of the target
+  bool clearColor = true;                  // false: keep what earlier cameras drew, clear depth only
+  float depth = 0.0f;                      // cameras draw in increasing depth
+  Rect rect{0, 0, 1, 1};                   // viewport, fractions of the target
   RenderTexture* targetTexture = nullptr;  // not owned; null draws to the screen
   uint32_t cullingMask = 0xFFFFFFFFu;      // layers it draws
   DepthTextureMode depthTextureMode = DepthTextureMode::None;

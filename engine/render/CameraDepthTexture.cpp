@@ -73,7 +73,8 @@ bool CameraDepthTexture::Ensure(int width, int height, const Format& f) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindTexture(GL_TEXTURE_2D, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::WarningOnce("camera-depth-fbo", "renderer: the camera depth texture's framebuffer is incomplete; no depth texture");
+    Log::WarningOnce("camera-depth-fbo",
+                     "renderer: the camera depth texture's framebuffer is incomplete; no depth texture");
     Release();
     return false;
   }
@@ -91,7 +92,8 @@ bool CameraDepthTexture::CopyFrom(unsigned source, int x, int y, int width, int 
   const bool ok = glGetError() == GL_NO_ERROR;
   glBindFramebuffer(GL_FRAMEBUFFER, source);
   blitWorks_ = ok;
-  if (!ok) Log::WarningOnce("camera-depth-blit", "renderer: the driver cannot copy a camera's depth; it is drawn again");
+  if (!ok)
+    Log::WarningOnce("camera-depth-blit", "renderer: the driver cannot copy a camera's depth; it is drawn again");
   return ok;
 }
 

@@ -77,8 +77,8 @@ void DrawList::Add(Mesh* mesh, Material* material, const InstanceData* instances
   if (!mesh || !material || count == 0) return;
   const uint32_t first = static_cast<uint32_t>(staging_.size());
   staging_.insert(staging_.end(), instances, instances + count);
-  items_.push_back({mesh, material, material->renderQueue(), material->blended, sortDistance, first,
-                    static_cast<uint32_t>(count)});
+  items_.push_back(
+      {mesh, material, material->renderQueue(), material->blended, sortDistance, first, static_cast<uint32_t>(count)});
 }
 
 void DrawList::Finish() {

@@ -43,8 +43,8 @@ class DrawList {
   const std::vector<InstanceData>& instances() const { return instances_; }
 
   /// The per-instance values of a renderer: the block's value, else the material's, else the default.
-  static InstanceData MakeInstance(const Matrix4x4& model, const Material& material,
-                                   const MaterialPropertyBlock* block, bool receiveShadows);
+  static InstanceData MakeInstance(const Matrix4x4& model, const Material& material, const MaterialPropertyBlock* block,
+                                   bool receiveShadows);
 
  private:
   struct Item {

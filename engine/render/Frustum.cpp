@@ -22,8 +22,8 @@ Frustum Frustum::FromMatrix(const Matrix4x4& vp) {
 bool Frustum::Intersects(const Bounds& b) const {
   for (const Plane& p : planes) {
     // The box corner furthest along the normal decides whether all of it is outside.
-    float reach = std::fabs(p.normal.x) * b.extents.x + std::fabs(p.normal.y) * b.extents.y +
-                  std::fabs(p.normal.z) * b.extents.z;
+    float reach =
+        std::fabs(p.normal.x) * b.extents.x + std::fabs(p.normal.y) * b.extents.y + std::fabs(p.normal.z) * b.extents.z;
     // A little slack so that a box lying exactly on a face is not lost to rounding.
     if (p.GetDistanceToPoint(b.center) + reach < -1e-4f) return false;
   }

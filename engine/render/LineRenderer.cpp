@@ -16,9 +16,16 @@ ENGINE_COMPONENT(LineRenderer);
 LineRenderer::LineRenderer() : mesh_(std::make_shared<Mesh>()) {}
 
 LineRenderer::LineRenderer(const LineRenderer& o)
-    : Behaviour(o), positions(o.positions), useWorldSpace(o.useWorldSpace), loop(o.loop),
-      startWidth(o.startWidth), endWidth(o.endWidth), startColor(o.startColor), endColor(o.endColor),
-      material(o.material), mesh_(std::make_shared<Mesh>()) {}
+    : Behaviour(o),
+      positions(o.positions),
+      useWorldSpace(o.useWorldSpace),
+      loop(o.loop),
+      startWidth(o.startWidth),
+      endWidth(o.endWidth),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      material(o.material),
+      mesh_(std::make_shared<Mesh>()) {}
 
 LineRenderer::~LineRenderer() { OnDisable(); }
 

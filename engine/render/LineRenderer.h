@@ -22,8 +22,8 @@ class LineRenderer final : public Behaviour {
   ~LineRenderer() override;
 
   std::vector<Vector3> positions;
-  bool useWorldSpace = true;  // false: positions are in the object's local space
-  bool loop = false;          // joins the last point to the first
+  bool useWorldSpace = true;                 // false: positions are in the object's local space
+  bool loop = false;                         // joins the last point to the first
   float startWidth = 0.1f, endWidth = 0.1f;  // metres
   Color startColor = Color::white, endColor = Color::white;
   std::shared_ptr<Material> material;  // null: the shared unlit material

@@ -10,8 +10,13 @@ namespace engine {
 Mesh::~Mesh() { ReleaseGpu(); }
 
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices(o.vertices), normals(o.normals), colors(o.colors), uv(o.uv),
-      triangles(o.triangles), bounds_(o.bounds_) {}
+    : name(o.name),
+      vertices(o.vertices),
+      normals(o.normals),
+      colors(o.colors),
+      uv(o.uv),
+      triangles(o.triangles),
+      bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
   if (this == &o) return *this;
@@ -94,10 +99,12 @@ void Mesh::Bind(unsigned instanceBuffer, size_t instanceOffset) {
     const GLsizei stride = sizeof(InstanceData);
     for (int col = 0; col < 4; ++col) {
       glEnableVertexAttribArray(4 + col);
-      glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(instanceOffset + col * 4 * sizeof(float)));
+      glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(instanceOffset + col * 4 * sizeof(float)));
       glVertexAttribDivisor(4 + col, 1);
     }
-    const size_t offsets[3] = {offsetof(InstanceData, color), offsetof(InstanceData, anim), offsetof(InstanceData, extra)};
+    const size_t offsets[3] = {offsetof(InstanceData, color), offsetof(InstanceData, anim),
+                               offsetof(InstanceData, extra)};
     for (int k = 0; k < 3; ++k) {
       glEnableVertexAttribArray(8 + k);
       glVertexAttribPointer(8 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(instanceOffset + offsets[k]));

@@ -23,9 +23,9 @@ class Mesh {
 
   std::string name;
   std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;   // empty: computed flat by Apply()
-  std::vector<Color> colors;      // empty: white
-  std::vector<Vector2> uv;        // empty: zero
+  std::vector<Vector3> normals;  // empty: computed flat by Apply()
+  std::vector<Color> colors;     // empty: white
+  std::vector<Vector2> uv;       // empty: zero
   std::vector<uint32_t> triangles;
 
   /// Recomputes the bounds, fills missing normals/colours/uvs and marks the data changed.

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-void MeshBuilder::AddTriangle(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward,
-                              const Color& color) {
+void MeshBuilder::AddTriangle(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward, const Color& color) {
   Vector3 n = Vector3::Cross(b - a, c - a);
   if (Vector3::Dot(n, outward) < 0.0f) {
     std::swap(b, c);
@@ -144,8 +143,7 @@ std::shared_ptr<Mesh> MeshBuilder::Hexagon(const Color& color) {
                 Vector3(std::cos(a1), std::sin(a1), 0) * 0.5f, Vector3::back, color);
   }
   // Centre uvs at (0.5, 0.5) and rim at the edge so shaders can soften the rim if they want.
-  for (size_t i = 0; i < m->vertices.size(); ++i)
-    m->uv[i] = Vector2(m->vertices[i].x + 0.5f, m->vertices[i].y + 0.5f);
+  for (size_t i = 0; i < m->vertices.size(); ++i) m->uv[i] = Vector2(m->vertices[i].x + 0.5f, m->vertices[i].y + 0.5f);
   m->Apply();
   return m;
 }
@@ -156,8 +154,9 @@ std::shared_ptr<Mesh> MeshBuilder::FlatShaded(const Mesh& src) {
   for (size_t i = 0; i + 2 < src.triangles.size(); i += 3) {
     const uint32_t ids[3] = {src.triangles[i], src.triangles[i + 1], src.triangles[i + 2]};
     if (ids[0] >= src.vertices.size() || ids[1] >= src.vertices.size() || ids[2] >= src.vertices.size()) continue;
-    const Vector3 n = Vector3::Cross(src.vertices[ids[1]] - src.vertices[ids[0]],
-                                     src.vertices[ids[2]] - src.vertices[ids[0]]).normalized();
+    const Vector3 n =
+        Vector3::Cross(src.vertices[ids[1]] - src.vertices[ids[0]], src.vertices[ids[2]] - src.vertices[ids[0]])
+            .normalized();
     for (uint32_t id : ids) {
       m->triangles.push_back(static_cast<uint32_t>(m->vertices.size()));
       m->vertices.push_back(src.vertices[id]);
@@ -176,7 +175,8 @@ void MeshBuilder::Append(Mesh& into, const Mesh& part, const Matrix4x4& mat, con
   const Matrix4x4 normalMatrix = mat.inverse().transpose();
   for (size_t i = 0; i < part.vertices.size(); ++i) {
     into.vertices.push_back(mat.MultiplyPoint3x4(part.vertices[i]));
-    into.normals.push_back(normalMatrix.MultiplyVector(i < part.normals.size() ? part.normals[i] : Vector3::up).normalized());
+    into.normals.push_back(
+        normalMatrix.MultiplyVector(i < part.normals.size() ? part.normals[i] : Vector3::up).normalized());
     into.colors.push_back((i < part.colors.size() ? part.colors[i] : Color::white) * tint);
     into.uv.push_back(i < part.uv.size() ? part.uv[i] : Vector2(0, 0));
   }

@@ -53,9 +53,7 @@ std::shared_ptr<Material> MeshRenderer::material() {
 
 void MeshRenderer::set_material(std::shared_ptr<Material> m) { ownMaterial_ = std::move(m); }
 
-void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
-  block_ = block;
-}
+void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
 
 Bounds MeshRenderer::bounds() const {
   const Transform* t = transform();

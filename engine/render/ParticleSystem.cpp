@@ -19,7 +19,7 @@ ENGINE_COMPONENT(ParticleSystem);
 
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kMinDuration = 0.01f;  // a zero-length looping cycle would never end
+constexpr float kMinDuration = 0.01f;          // a zero-length looping cycle would never end
 constexpr float kSoftParticleDistance = 0.6f;  // metres
 
 const std::shared_ptr<Material>& DefaultMaterial() {
@@ -44,16 +44,34 @@ const std::shared_ptr<Mesh>& DefaultShape() {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Behaviour(o),
-      duration(o.duration), loop(o.loop), playOnAwake(o.playOnAwake),
-      startLifetimeMin(o.startLifetimeMin), startLifetimeMax(o.startLifetimeMax),
-      startSpeedMin(o.startSpeedMin), startSpeedMax(o.startSpeedMax),
-      startSizeMin(o.startSizeMin), startSizeMax(o.startSizeMax), startSizeMultiplier(o.startSizeMultiplier),
-      startColor(o.startColor), startColorAlt(o.startColorAlt), gravityModifier(o.gravityModifier),
-      maxParticles(o.maxParticles), rateOverTime(o.rateOverTime), bursts(o.bursts), shape(o.shape),
-      radius(o.radius), boxSize(o.boxSize), shapeScale(o.shapeScale),
-      sizeOverLifetimeStart(o.sizeOverLifetimeStart), sizeOverLifetimeEnd(o.sizeOverLifetimeEnd),
-      colorOverLifetimeStart(o.colorOverLifetimeStart), colorOverLifetimeEnd(o.colorOverLifetimeEnd),
-      spinMax(o.spinMax), renderMode(o.renderMode), mesh(o.mesh), material(o.material) {}
+      duration(o.duration),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      startLifetimeMin(o.startLifetimeMin),
+      startLifetimeMax(o.startLifetimeMax),
+      startSpeedMin(o.startSpeedMin),
+      startSpeedMax(o.startSpeedMax),
+      startSizeMin(o.startSizeMin),
+      startSizeMax(o.startSizeMax),
+      startSizeMultiplier(o.startSizeMultiplier),
+      startColor(o.startColor),
+      startColorAlt(o.startColorAlt),
+      gravityModifier(o.gravityModifier),
+      maxParticles(o.maxParticles),
+      rateOverTime(o.rateOverTime),
+      bursts(o.bursts),
+      shape(o.shape),
+      radius(o.radius),
+      boxSize(o.boxSize),
+      shapeScale(o.shapeScale),
+      sizeOverLifetimeStart(o.sizeOverLifetimeStart),
+      sizeOverLifetimeEnd(o.sizeOverLifetimeEnd),
+      colorOverLifetimeStart(o.colorOverLifetimeStart),
+      colorOverLifetimeEnd(o.colorOverLifetimeEnd),
+      spinMax(o.spinMax),
+      renderMode(o.renderMode),
+      mesh(o.mesh),
+      material(o.material) {}
 
 ParticleSystem::~ParticleSystem() { OnDisable(); }
 
@@ -204,8 +222,8 @@ void ParticleSystem::CollectDraws(DrawList& list, const Camera& cam, std::vector
     const float t = p.age / p.lifetime;
     const float size = p.size * Mathf::Lerp(sizeOverLifetimeStart, sizeOverLifetimeEnd, t);
     const Color c = p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
-    const Matrix4x4 model = Matrix4x4::TRS(p.position, billboard ? facing * p.rotation : p.rotation,
-                                           Vector3(size, size, size));
+    const Matrix4x4 model =
+        Matrix4x4::TRS(p.position, billboard ? facing * p.rotation : p.rotation, Vector3(size, size, size));
     InstanceData d = base;
     std::copy(model.data(), model.data() + 16, d.model);
     d.color[0] *= c.r, d.color[1] *= c.g, d.color[2] *= c.b, d.color[3] *= c.a;

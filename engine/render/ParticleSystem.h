@@ -33,14 +33,14 @@ struct ParticleBurst {
 /// One live particle, in world space.
 struct Particle {
   Vector3 position;
-  Vector3 velocity;     // metres per second
-  float age = 0.0f;     // seconds
+  Vector3 velocity;  // metres per second
+  float age = 0.0f;  // seconds
   float lifetime = 1.0f;
-  float size = 1.0f;    // metres, before size over lifetime
+  float size = 1.0f;  // metres, before size over lifetime
   Color color = Color::white;
   Quaternion rotation = Quaternion::identity;
   Vector3 spinAxis = Vector3::up;
-  float spin = 0.0f;    // degrees per second
+  float spin = 0.0f;  // degrees per second
 };
 
 /// CPU particles for hits, debris and fireworks. Emits from a sphere (outward) or a box (along
@@ -62,17 +62,17 @@ class ParticleSystem final : public Behaviour {
   float startSpeedMin = 5.0f, startSpeedMax = 5.0f;        // metres per second
   float startSizeMin = 0.3f, startSizeMax = 0.3f;          // metres
   float startSizeMultiplier = 1.0f;
-  Color startColor = Color::white;   // each particle picks between these two
+  Color startColor = Color::white;  // each particle picks between these two
   Color startColorAlt = Color::white;
-  float gravityModifier = 0.0f;      // times 9.81 m/s² down
+  float gravityModifier = 0.0f;  // times 9.81 m/s² down
   int maxParticles = 1000;
   // Emission
   float rateOverTime = 10.0f;  // particles per second while emitting
   std::vector<ParticleBurst> bursts;
   // Shape
   ParticleShape shape = ParticleShape::Sphere;
-  float radius = 0.5f;              // sphere, metres
-  Vector3 boxSize = Vector3::one;   // box, metres
+  float radius = 0.5f;             // sphere, metres
+  Vector3 boxSize = Vector3::one;  // box, metres
   Vector3 shapeScale = Vector3::one;
   // Over lifetime (linear from start to end)
   float sizeOverLifetimeStart = 1.0f, sizeOverLifetimeEnd = 1.0f;

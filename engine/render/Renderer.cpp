@@ -37,9 +37,7 @@ constexpr int kCameraDepthUnit = 6;
 constexpr float kShadowCasterReach = 150.0f;  // metres toward the light that still cast into view
 
 using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 }  // namespace
 
 struct Renderer::Globals {

@@ -3,8 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <sstream>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

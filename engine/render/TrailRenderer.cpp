@@ -17,9 +17,16 @@ ENGINE_COMPONENT(TrailRenderer);
 TrailRenderer::TrailRenderer() : mesh_(std::make_shared<Mesh>()) {}
 
 TrailRenderer::TrailRenderer(const TrailRenderer& o)
-    : Behaviour(o), time(o.time), minVertexDistance(o.minVertexDistance), startWidth(o.startWidth),
-      endWidth(o.endWidth), startColor(o.startColor), endColor(o.endColor), emitting(o.emitting),
-      material(o.material), mesh_(std::make_shared<Mesh>()) {}
+    : Behaviour(o),
+      time(o.time),
+      minVertexDistance(o.minVertexDistance),
+      startWidth(o.startWidth),
+      endWidth(o.endWidth),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      emitting(o.emitting),
+      material(o.material),
+      mesh_(std::make_shared<Mesh>()) {}
 
 TrailRenderer::~TrailRenderer() { OnDisable(); }
 

@@ -22,8 +22,8 @@ class TrailRenderer final : public Behaviour {
   TrailRenderer(const TrailRenderer& other);
   ~TrailRenderer() override;
 
-  float time = 0.5f;               // seconds a point lives
-  float minVertexDistance = 0.1f;  // metres between recorded points
+  float time = 0.5f;                         // seconds a point lives
+  float minVertexDistance = 0.1f;            // metres between recorded points
   float startWidth = 0.3f, endWidth = 0.0f;  // at the object, at the tail
   Color startColor = Color::white, endColor = Color::white.WithAlpha(0.0f);
   bool emitting = true;

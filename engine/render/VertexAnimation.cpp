@@ -37,7 +37,8 @@ std::shared_ptr<BakedAnimation> VertexAnimation::Bake(const std::vector<std::vec
     }
   }
   if (vertexCount > static_cast<size_t>(kPortableTextureSize))
-    Log::WarningOnce("vat-width", "vertex animation: more than 2048 vertices; the frame texture may not load on GLES 3.0");
+    Log::WarningOnce("vat-width",
+                     "vertex animation: more than 2048 vertices; the frame texture may not load on GLES 3.0");
   auto baked = std::make_shared<BakedAnimation>();
   baked->frameCount = static_cast<int>(frames.size());
   baked->vertexCount = static_cast<int>(vertexCount);

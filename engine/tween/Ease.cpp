@@ -1,8 +1,10 @@
 #include "engine/tween/Ease.h"
 
 // tweeny.h uses the fixed-width integer types without including their header.
+// clang-format off
 #include <cstdint>
 #include <tweeny.h>
+// clang-format on
 
 namespace engine {
 namespace {
@@ -59,12 +61,10 @@ float Evaluate(Ease ease, float t) {
 
 const char* EaseName(Ease ease) {
   static const char* const kNames[] = {
-      "Unset",     "Linear",     "InSine",       "OutSine",   "InOutSine",  "InQuad",
-      "OutQuad",   "InOutQuad",  "InCubic",      "OutCubic",  "InOutCubic", "InQuart",
-      "OutQuart",  "InOutQuart", "InQuint",      "OutQuint",  "InOutQuint", "InExpo",
-      "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc",  "InBack",
-      "OutBack",   "InOutBack",  "InElastic",    "OutElastic", "InOutElastic", "InBounce",
-      "OutBounce", "InOutBounce"};
+      "Unset",      "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",
+      "InCubic",    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",
+      "InOutQuint", "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",
+      "OutBack",    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
   auto i = static_cast<size_t>(ease);
   return i < sizeof(kNames) / sizeof(kNames[0]) ? kNames[i] : "?";
 }

@@ -28,8 +28,15 @@ using V3Set = void (Transform::*)(const Vector3&);
 Tween MoveVector(Transform* t, V3Get get, V3Set set, const Vector3& to, float duration) {
   if (!t) return {};
   Ref<Transform> ref = t;
-  return Tagged(Tweens::To<Vector3>([ref, get] { auto* x = ref.get(); return x ? (x->*get)() : Vector3::zero; },
-                                    [ref, set](Vector3 v) { if (auto* x = ref.get()) (x->*set)(v); }, to, duration),
+  return Tagged(Tweens::To<Vector3>(
+                    [ref, get] {
+                      auto* x = ref.get();
+                      return x ? (x->*get)() : Vector3::zero;
+                    },
+                    [ref, set](Vector3 v) {
+                      if (auto* x = ref.get()) (x->*set)(v);
+                    },
+                    to, duration),
                 t);
 }
 
@@ -203,8 +210,7 @@ Tween DOShakePosition(Transform* t, float duration, const Vector3& strength, int
 Tween DOShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
   return DOShakePosition(t, duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut);
 }
-Tween DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
-                   bool fadeOut) {
+Tween DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness, bool fadeOut) {
   if (!t) return {};
   return MakeOffsetTween(t, Channel::LocalScale, ShakeCurve(strength, duration, vibrato, randomness, fadeOut),
                          duration);

@@ -38,31 +38,28 @@ Tween DOLocalRotate(Transform* t, const Vector3& eulerTo, float duration);
 
 /// Knocks the local position by `punch` and springs back, swinging `vibrato` half-waves;
 /// `elasticity` (0..1) is how far the swings go past the start. Ends exactly at the start.
-Tween DOPunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
-                      float elasticity = 1.0f);
+Tween DOPunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
 /// Same on the local scale.
-Tween DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
-                   float elasticity = 1.0f);
+Tween DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
 /// Same on the local rotation; `punch` is in Euler degrees.
-Tween DOPunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
-                      float elasticity = 1.0f);
+Tween DOPunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
 
 /// Shakes the local position up to `strength` per axis, `vibrato` shakes per second, each new
 /// direction up to `randomness` degrees off the reverse of the last; `fadeOut` calms it towards
 /// the end. Directions come from engine::Random (seedable). Ends exactly at the start.
-Tween DOShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
-                      float randomness = 90.0f, bool fadeOut = true);
-Tween DOShakePosition(Transform* t, float duration, float strength = 1.0f, int vibrato = 10,
-                      float randomness = 90.0f, bool fadeOut = true);
+Tween DOShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato = 10, float randomness = 90.0f,
+                      bool fadeOut = true);
+Tween DOShakePosition(Transform* t, float duration, float strength = 1.0f, int vibrato = 10, float randomness = 90.0f,
+                      bool fadeOut = true);
 /// Same on the local scale.
-Tween DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
-                   float randomness = 90.0f, bool fadeOut = true);
-Tween DOShakeScale(Transform* t, float duration, float strength = 1.0f, int vibrato = 10,
-                   float randomness = 90.0f, bool fadeOut = true);
+Tween DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato = 10, float randomness = 90.0f,
+                   bool fadeOut = true);
+Tween DOShakeScale(Transform* t, float duration, float strength = 1.0f, int vibrato = 10, float randomness = 90.0f,
+                   bool fadeOut = true);
 /// Same on the local rotation; `strength` is in Euler degrees.
-Tween DOShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
-                      float randomness = 90.0f, bool fadeOut = true);
-Tween DOShakeRotation(Transform* t, float duration, float strength = 90.0f, int vibrato = 10,
-                      float randomness = 90.0f, bool fadeOut = true);
+Tween DOShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato = 10, float randomness = 90.0f,
+                      bool fadeOut = true);
+Tween DOShakeRotation(Transform* t, float duration, float strength = 90.0f, int vibrato = 10, float randomness = 90.0f,
+                      bool fadeOut = true);
 
 }  // namespace engine

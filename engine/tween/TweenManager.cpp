@@ -107,9 +107,7 @@ void TweenManager::Update() {
   if (killedPending_ > 0) Compact();
 }
 
-bool TweenManager::Alive(const TweenRecord* r) const {
-  return r->tag.alive() && (!r->driver || r->driver->alive());
-}
+bool TweenManager::Alive(const TweenRecord* r) const { return r->tag.alive() && (!r->driver || r->driver->alive()); }
 
 void TweenManager::Step(TweenRecord* r, float dt) {
   if (!Alive(r)) {
@@ -386,8 +384,8 @@ bool TweenManager::CanEditSequence(const TweenRecord* seq) const {
 
 namespace {
 void InsertSorted(std::vector<SequenceItem>& items, SequenceItem item) {
-  auto pos = std::upper_bound(items.begin(), items.end(), item.at,
-                              [](float at, const SequenceItem& x) { return at < x.at; });
+  auto pos =
+      std::upper_bound(items.begin(), items.end(), item.at, [](float at, const SequenceItem& x) { return at < x.at; });
   items.insert(pos, std::move(item));
 }
 }  // namespace

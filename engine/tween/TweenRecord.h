@@ -14,13 +14,13 @@ namespace engine {
 
 /// One entry on a sequence's timeline: a child tween or a callback.
 struct SequenceItem {
-  float at = 0.0f;      // seconds from the start of the sequence
-  Tween tween;          // empty for a callback
+  float at = 0.0f;  // seconds from the start of the sequence
+  Tween tween;      // empty for a callback
   std::function<void()> callback;
-  float span = 0.0f;    // child delay + all its passes
-  float time = 0.0f;    // where the child was last put, 0..span
-  bool entered = false; // the sequence has reached `at` at least once
-  bool fired = false;   // callback ran in the current forward pass
+  float span = 0.0f;     // child delay + all its passes
+  float time = 0.0f;     // where the child was last put, 0..span
+  bool entered = false;  // the sequence has reached `at` at least once
+  bool fired = false;    // callback ran in the current forward pass
 };
 
 struct TweenRecord {
@@ -31,7 +31,7 @@ struct TweenRecord {
 
   float duration = 0.0f;  // one pass, seconds
   float delay = 0.0f;
-  int loops = 1;          // -1 forever
+  int loops = 1;  // -1 forever
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::Unset;
   Ease defaultEase = Ease::OutQuad;
@@ -43,19 +43,19 @@ struct TweenRecord {
   std::function<void()> onComplete, onUpdate, onKill;
 
   bool playing = true;
-  bool started = false;    // driver has read its start
+  bool started = false;  // driver has read its start
   bool complete = false;
   bool killed = false;
-  bool busy = false;       // inside its own update (callbacks may be running)
+  bool busy = false;  // inside its own update (callbacks may be running)
   bool completeRequested = false;
   float delayLeft = 0.0f;
-  float elapsed = 0.0f;    // over all passes, delay excluded
-  Tween parent;            // the sequence that drives it, if any
+  float elapsed = 0.0f;  // over all passes, delay excluded
+  Tween parent;          // the sequence that drives it, if any
 
   // Sequences only.
   std::vector<SequenceItem> items;  // kept sorted by `at`, stable
   float lastAddAt = 0.0f;
-  float seqTime = 0.0f;             // timeline position after ease, current pass
+  float seqTime = 0.0f;  // timeline position after ease, current pass
   int seqLoop = 0;
 
   float FullDuration() const;

@@ -26,9 +26,7 @@ struct Blend {
 
 template <>
 struct Blend<int> {
-  static int Lerp(int a, int b, float e) {
-    return a + Mathf::RoundToInt(static_cast<float>(b - a) * e);
-  }
+  static int Lerp(int a, int b, float e) { return a + Mathf::RoundToInt(static_cast<float>(b - a) * e); }
   static int Add(int a, int offset) { return a + offset; }
   static int Delta(int from, int to) { return to - from; }
   static int Repeat(int start, int change, int n) { return start + change * n; }
@@ -96,8 +94,8 @@ TweenManager* Manager() {
 namespace Tweens {
 
 template <TweenValue T>
-Tween To(std::type_identity_t<std::function<T()>> get, std::type_identity_t<std::function<void(T)>> set,
-         const T& end, float duration) {
+Tween To(std::type_identity_t<std::function<T()>> get, std::type_identity_t<std::function<void(T)>> set, const T& end,
+         float duration) {
   TweenManager* m = Manager();
   if (!m) return {};
   return m->Create(std::make_unique<ValueDriver<T>>(std::move(get), std::move(set), end), duration);
@@ -109,8 +107,7 @@ template Tween To<Vector2>(std::function<Vector2()>, std::function<void(Vector2)
 template Tween To<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, const Vector3&, float);
 template Tween To<Vector4>(std::function<Vector4()>, std::function<void(Vector4)>, const Vector4&, float);
 template Tween To<Color>(std::function<Color()>, std::function<void(Color)>, const Color&, float);
-template Tween To<Quaternion>(std::function<Quaternion()>, std::function<void(Quaternion)>, const Quaternion&,
-                              float);
+template Tween To<Quaternion>(std::function<Quaternion()>, std::function<void(Quaternion)>, const Quaternion&, float);
 
 Tween Virtual(float from, float to, float duration, std::function<void(float)> onValue) {
   return To<float>([from] { return from; }, std::move(onValue), to, duration).SetEase(Ease::Linear);

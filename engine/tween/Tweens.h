@@ -35,8 +35,7 @@ namespace engine {
 /// The value types `Tweens::To` moves.
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vector2> ||
-                     std::same_as<T, Vector3> || std::same_as<T, Vector4> || std::same_as<T, Color> ||
-                     std::same_as<T, Quaternion>;
+    std::same_as<T, Vector3> || std::same_as<T, Vector4> || std::same_as<T, Color> || std::same_as<T, Quaternion>;
 
 namespace Tweens {
 
@@ -44,8 +43,8 @@ namespace Tweens {
 /// (default ease OutQuad). Numbers and vectors interpolate linearly per component, ints round,
 /// quaternions take the shortest arc; relative ends add (quaternions: start * end).
 template <TweenValue T>
-Tween To(std::type_identity_t<std::function<T()>> get, std::type_identity_t<std::function<void(T)>> set,
-         const T& end, float duration);
+Tween To(std::type_identity_t<std::function<T()>> get, std::type_identity_t<std::function<void(T)>> set, const T& end,
+         float duration);
 
 /// Calls `onValue` with a float going from `from` to `to` over `duration` seconds; touches nothing.
 Tween Virtual(float from, float to, float duration, std::function<void(float)> onValue);

@@ -26,7 +26,10 @@ void Button::ScaleTo(float factor, float duration) {
   Tweens::Kill(this);
   Ref<Transform> t = transform();
   Tweens::To<Vector3>([t] { return t ? t->localScale() : Vector3::one; },
-                      [t](Vector3 s) { if (auto* tr = t.get()) tr->set_localScale(s); }, end, duration)
+                      [t](Vector3 s) {
+                        if (auto* tr = t.get()) tr->set_localScale(s);
+                      },
+                      end, duration)
       .SetEase(factor < 1.0f ? Ease::OutQuad : Ease::OutBack)
       .SetUpdate(true)
       .SetTarget(this);

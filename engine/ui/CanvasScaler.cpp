@@ -1,9 +1,9 @@
 #include "engine/ui/CanvasScaler.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {

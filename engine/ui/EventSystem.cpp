@@ -1,8 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -101,7 +101,8 @@ void EventSystem::Press(GameObject* hit) {
   drag_ = drag;
   data_.pointerDrag = drag;
   if (drag)
-    Execute<IInitializePotentialDragHandler>(drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+    Execute<IInitializePotentialDragHandler>(
+        drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
 }
 
 void EventSystem::Move() {

@@ -1,8 +1,9 @@
 #include "engine/ui/Font.h"
 
-#include "engine/core/GameObject.h"
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+
+#include "engine/core/GameObject.h"
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
@@ -101,8 +102,9 @@ bool Font::LoadFace(int slot, const std::string& family, const std::string& want
     FcPatternGetString(match, FC_FAMILY, 0, &got);
     const std::string gotFamily = got ? reinterpret_cast<const char*>(got) : "";
     if (!want.empty() && gotFamily != want)
-      Log::WarningOnce("font:" + want + ":" + std::to_string(slot),
-                       "missing font: " + want + " (using " + (gotFamily.empty() ? "an unnamed font" : gotFamily) + ")");
+      Log::WarningOnce(
+          "font:" + want + ":" + std::to_string(slot),
+          "missing font: " + want + " (using " + (gotFamily.empty() ? "an unnamed font" : gotFamily) + ")");
     FT_Face face = nullptr;
     if (Library() && FT_New_Face(Library(), reinterpret_cast<const char*>(file), index, &face) == 0) {
       faces_[slot] = face;
@@ -179,7 +181,8 @@ const Font::Baked& Font::Bake(const GlyphRef& g, int pixelSize) {
   if (g.face < 0 || pixelSize <= 0) return empty;
   GlyphAtlas& atlas = Atlas();
   if (bakedGeneration_ != atlas.generation) baked_.clear(), bakedGeneration_ = atlas.generation;
-  const uint64_t key = (static_cast<uint64_t>(g.glyph) << 16) | (static_cast<uint64_t>(pixelSize) << 3) | static_cast<uint64_t>(g.face);
+  const uint64_t key =
+      (static_cast<uint64_t>(g.glyph) << 16) | (static_cast<uint64_t>(pixelSize) << 3) | static_cast<uint64_t>(g.face);
   auto it = baked_.find(key);
   if (it != baked_.end()) return it->second;
   auto* f = static_cast<FT_Face>(faces_[g.face]);

@@ -1,9 +1,9 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Texture2D.h"
@@ -81,7 +81,8 @@ void Image::Filled(UiMesh& mesh, const Rect& full, const Sprite& s, Color32 c) c
   if (amount <= 0.0f) return;
   const Rect r = AspectRect(full, s);
   auto uvAt = [&](Vector2 p) {
-    return Vector2(s.uv.x + (s.uv.z - s.uv.x) * (p.x - r.x) / r.width, s.uv.y + (s.uv.w - s.uv.y) * (p.y - r.y) / r.height);
+    return Vector2(s.uv.x + (s.uv.z - s.uv.x) * (p.x - r.x) / r.width,
+                   s.uv.y + (s.uv.w - s.uv.y) * (p.y - r.y) / r.height);
   };
   if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
     Rect part = r;
@@ -106,7 +107,8 @@ void Image::Filled(UiMesh& mesh, const Rect& full, const Sprite& s, Color32 c) c
   auto edgePoint = [&](float a) {
     const float dx = std::cos(a), dy = std::sin(a);
     const float hx = r.width * 0.5f, hy = r.height * 0.5f;
-    const float k = std::min(std::abs(dx) > 1e-6f ? hx / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hy / std::abs(dy) : 1e9f);
+    const float k =
+        std::min(std::abs(dx) > 1e-6f ? hx / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hy / std::abs(dy) : 1e9f);
     return Vector2(centre.x + dx * k, centre.y + dy * k);
   };
   // Break the sweep at every rect corner so the outline stays straight.

@@ -53,7 +53,9 @@ class Image : public Graphic {
   Rect AspectRect(const Rect& rect, const Sprite& s) const;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(Image::Type, {{Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"}, {Image::Type::Filled, "Filled"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(Image::Type, {{Image::Type::Simple, "Simple"},
+                                           {Image::Type::Sliced, "Sliced"},
+                                           {Image::Type::Filled, "Filled"}})
 NLOHMANN_JSON_SERIALIZE_ENUM(Image::FillMethod, {{Image::FillMethod::Horizontal, "Horizontal"},
                                                  {Image::FillMethod::Vertical, "Vertical"},
                                                  {Image::FillMethod::Radial360, "Radial360"}})

@@ -49,7 +49,8 @@ void InputField::OnDisable() {
 void InputField::set_text(const std::string& t) {
   std::u32string next = DecodeUtf8(t);
   std::erase_if(next, [](char32_t c) { return c == U'\n' || c == U'\r'; });
-  if (characterLimit > 0 && static_cast<int>(next.size()) > characterLimit) next.resize(static_cast<size_t>(characterLimit));
+  if (characterLimit > 0 && static_cast<int>(next.size()) > characterLimit)
+    next.resize(static_cast<size_t>(characterLimit));
   const std::string encoded = EncodeUtf8(next);
   const bool changed = encoded != text_;
   chars_ = std::move(next);
@@ -89,7 +90,8 @@ void InputField::DeactivateInputField() {
   focused_ = false;
   anchor_ = caret_;
   Input::StopTextInput();
-  if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject()) es->SetSelectedGameObject(nullptr);
+  if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
+    es->SetSelectedGameObject(nullptr);
   onEndEdit.Invoke(text_);
 }
 
@@ -113,7 +115,10 @@ void InputField::Edit(const std::u32string& insert, bool notify) {
     if (c >= 0x20 && c != 0x7F) add += c;
   if (characterLimit > 0) {
     const int room = characterLimit - static_cast<int>(chars_.size());
-    if (room <= 0) add.clear(); else if (static_cast<int>(add.size()) > room) add.resize(static_cast<size_t>(room));
+    if (room <= 0)
+      add.clear();
+    else if (static_cast<int>(add.size()) > room)
+      add.resize(static_cast<size_t>(room));
   }
   chars_.insert(static_cast<size_t>(caret_), add);
   caret_ = anchor_ = caret_ + static_cast<int>(add.size());
@@ -160,7 +165,8 @@ void InputField::Update() {
   if (Input::GetKeyDown(KeyCode::Home)) MoveCaret(0, shift);
   if (Input::GetKeyDown(KeyCode::End)) MoveCaret(static_cast<int>(chars_.size()), shift);
   if (!Input::inputString.empty()) Edit(DecodeUtf8(Input::inputString));
-  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) || Input::GetKeyDown(KeyCode::Escape))
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
+      Input::GetKeyDown(KeyCode::Escape))
     DeactivateInputField();
 }
 
@@ -198,7 +204,8 @@ void InputCaret::PopulateMesh(UiMesh& mesh, const Rect& rect, float) {
     mesh.AddQuad(rect.x + x0, rect.yMax() - top - height, rect.x + x1, rect.yMax() - top, u, v, u, v, Color32(c), rect);
   };
   const float lineHeight = t.lines.empty() ? f->textComponent->fontSize * 1.2f : t.lines[0].height;
-  const int a = std::min(f->caretPosition(), f->selectionAnchor()), b = std::max(f->caretPosition(), f->selectionAnchor());
+  const int a = std::min(f->caretPosition(), f->selectionAnchor()),
+            b = std::max(f->caretPosition(), f->selectionAnchor());
   if (a != b) {
     int la = 0, lb = 0;
     const Vector2 pa = t.CaretPosition(a, la), pb = t.CaretPosition(b, lb);

@@ -21,9 +21,9 @@ class InputField : public Selectable,
                    public ISelectHandler,
                    public IDeselectHandler {
  public:
-  Ref<Text> textComponent;   // defaults to the child "Text"
-  Ref<Graphic> placeholder;  // defaults to the child "Placeholder"
-  int characterLimit = 0;    // 0: no limit
+  Ref<Text> textComponent;       // defaults to the child "Text"
+  Ref<Graphic> placeholder;      // defaults to the child "Placeholder"
+  int characterLimit = 0;        // 0: no limit
   float caretBlinkRate = 0.85f;  // blinks per second
   float caretWidth = 3.0f;       // canvas units
   Color caretColor{0.2f, 0.22f, 0.3f, 1.0f};

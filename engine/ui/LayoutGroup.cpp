@@ -29,7 +29,7 @@ float Query(RectTransform* rt, int axis, SizeKind kind, float fallback) {
   for (auto& c : rt->gameObject()->components()) {
     auto* e = dynamic_cast<ILayoutElement*>(c.get());
     if (!e || !c->isEnabledSelf()) continue;
-    const float v = kind == SizeKind::Min ? e->LayoutMinSize(axis)
+    const float v = kind == SizeKind::Min         ? e->LayoutMinSize(axis)
                     : kind == SizeKind::Preferred ? e->LayoutPreferredSize(axis)
                                                   : e->LayoutFlexibleSize(axis);
     if (v < 0.0f) continue;
@@ -120,7 +120,8 @@ void LayoutGroup::SetChildPositionAlongAxis(RectTransform* c, int axis, float po
 
 // --- HorizontalOrVerticalLayoutGroup ---
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* c, int axis, float& min, float& pref, float& flex) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* c, int axis, float& min, float& pref,
+                                                 float& flex) const {
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   if (control) {
@@ -162,7 +163,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
       const float size = control ? std::clamp(inner, mn, fx > 0.0f ? std::max(inner, mn) : pf)
                                  : (axis == 0 ? c->rect().width : c->rect().height);
       const float pos = PaddingStart(axis) + (inner - size) * align;
-      if (control) SetChildAlongAxis(c, axis, pos, size); else SetChildPositionAlongAxis(c, axis, pos);
+      if (control)
+        SetChildAlongAxis(c, axis, pos, size);
+      else
+        SetChildPositionAlongAxis(c, axis, pos);
     }
     return;
   }
@@ -175,7 +179,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   const float gaps = kids.size() > 1 ? spacing * static_cast<float>(kids.size() - 1) : 0.0f;
   const float avail = inner - gaps;
   float lerp = 1.0f, perFlex = 0.0f;
-  if (avail < totalPref && totalPref > totalMin) lerp = std::clamp((avail - totalMin) / (totalPref - totalMin), 0.0f, 1.0f);
+  if (avail < totalPref && totalPref > totalMin)
+    lerp = std::clamp((avail - totalMin) / (totalPref - totalMin), 0.0f, 1.0f);
   if (avail > totalPref && totalFlex > 0.0f) perFlex = (avail - totalPref) / totalFlex;
   float pos = PaddingStart(axis);
   if (perFlex == 0.0f && avail > totalPref) pos += (avail - totalPref) * align;
@@ -234,7 +239,8 @@ void GridLayoutGroup::SetLayout(int axis) {
   int cols = 1, rows = 1;
   GridSize(static_cast<int>(kids.size()), cols, rows);
   const int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
-  const float used = axis == 0 ? cols * cellSize.x + (cols - 1) * spacing.x : rows * cellSize.y + (rows - 1) * spacing.y;
+  const float used =
+      axis == 0 ? cols * cellSize.x + (cols - 1) * spacing.x : rows * cellSize.y + (rows - 1) * spacing.y;
   const float start = PaddingStart(axis) + (Inner(axis) - used) * AlignmentFraction(axis);
   for (size_t i = 0; i < kids.size(); ++i) {
     const int k = static_cast<int>(i);
@@ -254,8 +260,8 @@ void ContentSizeFitter::SetLayout(int axis) {
   if (mode == FitMode::Unconstrained) return;
   auto* rt = GetComponent<RectTransform>();
   if (!rt) return;
-  const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
-                                              : LayoutUtility::GetPreferredSize(rt, axis, 0.0f);
+  const float size =
+      mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis, 0.0f);
   rt->SetSizeWithCurrentAnchors(axis, size);
 }
 

@@ -46,7 +46,9 @@ class LayoutGroup : public Behaviour, public ILayoutElement {
   static void SetChildPositionAlongAxis(RectTransform* child, int axis, float pos);
   float Inner(int axis) const;
   float PaddingStart(int axis) const { return axis == 0 ? padding.left : padding.top; }
-  float AlignmentFraction(int axis) const { return axis == 0 ? AnchorX(childAlignment) : AnchorYFromTop(childAlignment); }
+  float AlignmentFraction(int axis) const {
+    return axis == 0 ? AnchorX(childAlignment) : AnchorYFromTop(childAlignment);
+  }
 };
 
 /// Children in a row (horizontal) or a column (vertical, top to bottom).
@@ -132,9 +134,10 @@ NLOHMANN_JSON_SERIALIZE_ENUM(GridLayoutGroup::Corner, {{GridLayoutGroup::Corner:
                                                        {GridLayoutGroup::Corner::LowerRight, "LowerRight"}})
 NLOHMANN_JSON_SERIALIZE_ENUM(GridLayoutGroup::Axis, {{GridLayoutGroup::Axis::Horizontal, "Horizontal"},
                                                      {GridLayoutGroup::Axis::Vertical, "Vertical"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(GridLayoutGroup::Constraint, {{GridLayoutGroup::Constraint::Flexible, "Flexible"},
-                                                           {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
-                                                           {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(GridLayoutGroup::Constraint,
+                             {{GridLayoutGroup::Constraint::Flexible, "Flexible"},
+                              {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
+                              {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"}})
 
 /// Resizes its own rect to what its content asks for (a group's or a text's preferred size).
 class ContentSizeFitter final : public Behaviour {

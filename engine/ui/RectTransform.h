@@ -21,8 +21,8 @@ class RectTransform final : public Component {
  public:
   Vector2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rect
   Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};      // fractions of this rect
-  Vector2 anchoredPosition;       // pivot offset from the anchor reference point
+  Vector2 pivot{0.5f, 0.5f};          // fractions of this rect
+  Vector2 anchoredPosition;           // pivot offset from the anchor reference point
   Vector2 sizeDelta{100.0f, 100.0f};  // size minus the anchors' span
 
   /// The rectangle in local space (relative to the pivot), from the parent's current rect.

@@ -17,9 +17,9 @@ class ScrollRect;
 /// index, never again while it keeps it.
 class RecyclingList : public Behaviour {
  public:
-  Ref<ScrollRect> scrollRect;         // defaults to the one on this object
-  Ref<RectTransform> itemTemplate;    // an inactive child of the content
-  float itemSize = 100.0f;            // along the scroll axis, canvas units
+  Ref<ScrollRect> scrollRect;       // defaults to the one on this object
+  Ref<RectTransform> itemTemplate;  // an inactive child of the content
+  float itemSize = 100.0f;          // along the scroll axis, canvas units
   float spacing = 0.0f;
   float paddingStart = 0.0f, paddingEnd = 0.0f;
   std::function<void(int index, RectTransform* item)> bind;

@@ -1,8 +1,9 @@
 #include "engine/ui/RichText.h"
 
-#include "engine/core/GameObject.h"
 #include <cstdlib>
 #include <optional>
+
+#include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {
@@ -28,10 +29,17 @@ std::optional<Color> ParseColour(std::string v) {
     if (!Color::FromHex(v, c)) return std::nullopt;
     return c;
   }
-  static const std::pair<const char*, Color> names[] = {
-      {"white", Color::white}, {"black", Color::black}, {"red", Color::red},   {"green", Color::green},
-      {"blue", Color::blue},   {"yellow", Color::yellow}, {"cyan", Color::cyan}, {"magenta", Color::magenta},
-      {"grey", Color::grey},   {"gray", Color::gray},   {"orange", Color(1.0f, 0.65f, 0.0f)}};
+  static const std::pair<const char*, Color> names[] = {{"white", Color::white},
+                                                        {"black", Color::black},
+                                                        {"red", Color::red},
+                                                        {"green", Color::green},
+                                                        {"blue", Color::blue},
+                                                        {"yellow", Color::yellow},
+                                                        {"cyan", Color::cyan},
+                                                        {"magenta", Color::magenta},
+                                                        {"grey", Color::grey},
+                                                        {"gray", Color::gray},
+                                                        {"orange", Color(1.0f, 0.65f, 0.0f)}};
   for (auto& [n, c] : names)
     if (v == n) return c;
   return std::nullopt;
@@ -88,10 +96,14 @@ std::u32string DecodeUtf8(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     int len = 0;
     char32_t cp = 0, min = 0;
-    if (c < 0x80) len = 1, cp = c;
-    else if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
-    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
-    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
+    if (c < 0x80)
+      len = 1, cp = c;
+    else if ((c & 0xE0) == 0xC0)
+      len = 2, cp = c & 0x1F, min = 0x80;
+    else if ((c & 0xF0) == 0xE0)
+      len = 3, cp = c & 0x0F, min = 0x800;
+    else if ((c & 0xF8) == 0xF0)
+      len = 4, cp = c & 0x07, min = 0x10000;
     if (len == 0 || i + len > s.size()) {
       out += kReplacement;
       ++i;

@@ -1,9 +1,9 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -61,11 +61,17 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) {
   cb.min = cb.min + delta, cb.max = cb.max + delta;
   if (horizontal) {
     const float maxOff = view.max.x - cb.max.x, minOff = view.min.x - cb.min.x;
-    if (minOff < -0.001f) offset.x = minOff; else if (maxOff > 0.001f) offset.x = maxOff;
+    if (minOff < -0.001f)
+      offset.x = minOff;
+    else if (maxOff > 0.001f)
+      offset.x = maxOff;
   }
   if (vertical) {
     const float maxOff = view.max.y - cb.max.y, minOff = view.min.y - cb.min.y;
-    if (maxOff > 0.001f) offset.y = maxOff; else if (minOff < -0.001f) offset.y = minOff;
+    if (maxOff > 0.001f)
+      offset.y = maxOff;
+    else if (minOff < -0.001f)
+      offset.y = minOff;
   }
   return offset;
 }

@@ -36,9 +36,13 @@ void Selectable::ApplyState() {
   if (!g) return;
   const bool on = IsInteractable();
   if (transition == Transition::ColorTint) {
-    g->tint = !on ? colors.disabledColor : pressed_ ? colors.pressedColor : hovered_ ? colors.highlightedColor : colors.normalColor;
+    g->tint = !on        ? colors.disabledColor
+              : pressed_ ? colors.pressedColor
+              : hovered_ ? colors.highlightedColor
+                         : colors.normalColor;
   } else if (transition == Transition::SpriteSwap) {
-    if (auto* img = dynamic_cast<Image*>(g)) img->overrideSprite = !on ? disabledSprite : pressed_ ? pressedSprite : nullptr;
+    if (auto* img = dynamic_cast<Image*>(g))
+      img->overrideSprite = !on ? disabledSprite : pressed_ ? pressedSprite : nullptr;
     g->tint = Color::white;
   }
 }

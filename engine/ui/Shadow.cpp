@@ -1,8 +1,8 @@
 #include "engine/ui/Shadow.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -30,8 +30,14 @@ void Shadow::ModifyMesh(UiMesh& mesh) {
 void Outline::ModifyMesh(UiMesh& mesh) {
   const size_t n = mesh.verts.size();
   const float dx = effectDistance.x, dy = effectDistance.y;
-  const float offsets[8][2] = {{dx, 0}, {-dx, 0}, {0, dy}, {0, -dy}, {dx * 0.7f, dy * 0.7f}, {-dx * 0.7f, dy * 0.7f},
-                               {dx * 0.7f, -dy * 0.7f}, {-dx * 0.7f, -dy * 0.7f}};
+  const float offsets[8][2] = {{dx, 0},
+                               {-dx, 0},
+                               {0, dy},
+                               {0, -dy},
+                               {dx * 0.7f, dy * 0.7f},
+                               {-dx * 0.7f, dy * 0.7f},
+                               {dx * 0.7f, -dy * 0.7f},
+                               {-dx * 0.7f, -dy * 0.7f}};
   for (auto& o : offsets) AppendCopy(mesh, n, o[0], o[1]);
   std::rotate(mesh.verts.begin(), mesh.verts.begin() + static_cast<long>(n), mesh.verts.end());
 }

@@ -39,7 +39,10 @@ class Shadow : public MeshEffect {
 /// Eight tinted copies around the graphic: an outline of `effectDistance` thickness.
 class Outline final : public Shadow {
  public:
-  Outline() { effectDistance = Vector2(2.0f, 2.0f); effectColor = Color(0, 0, 0, 0.8f); }
+  Outline() {
+    effectDistance = Vector2(2.0f, 2.0f);
+    effectColor = Color(0, 0, 0, 0.8f);
+  }
   void ModifyMesh(UiMesh& mesh) override;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/core/GameObject.h"
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Graphic.h"

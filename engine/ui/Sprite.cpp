@@ -1,8 +1,8 @@
 #include "engine/ui/Sprite.h"
 
-#include "engine/core/GameObject.h"
 #include <map>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
@@ -25,7 +25,8 @@ Atlas& LoadAtlas(const std::string& atlasName) {
   if (a.loaded) return a;
   a.loaded = true;
   // A missing atlas is reported once, by the sprite lookup that wanted it.
-  if (!Resources::IsSafePath("atlases/" + atlasName) || !Resources::Resolve("atlases/" + atlasName, {".json"})) return a;
+  if (!Resources::IsSafePath("atlases/" + atlasName) || !Resources::Resolve("atlases/" + atlasName, {".json"}))
+    return a;
   auto table = Resources::LoadJson("atlases/" + atlasName);
   if (!table || !table->is_object() || !table->contains("frames")) return a;
   auto texture = Texture2D::Load("atlases/" + atlasName);
@@ -50,7 +51,8 @@ Atlas& LoadAtlas(const std::string& atlasName) {
       s->uv = Vector4(x / tw, (th - y - h) / th, (x + w) / tw, (th - y) / th);
       if (auto b = f.find("border"); b != f.end() && b->size() == 4)
         s->border = Vector4((*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>());
-      if (auto p = f.find("pivot"); p != f.end() && p->size() == 2) s->pivot = Vector2((*p)[0].get<float>(), (*p)[1].get<float>());
+      if (auto p = f.find("pivot"); p != f.end() && p->size() == 2)
+        s->pivot = Vector2((*p)[0].get<float>(), (*p)[1].get<float>());
       a.frames[frame] = std::move(s);
     } catch (const std::exception& e) {
       Log::Warning("atlas {}: frame {} is malformed: {}", atlasName, frame, e.what());

@@ -1,10 +1,10 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"

@@ -8,8 +8,10 @@
 namespace engine {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-NLOHMANN_JSON_SERIALIZE_ENUM(FontStyle, {{FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"},
-                                         {FontStyle::Italic, "Italic"}, {FontStyle::BoldAndItalic, "BoldAndItalic"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(FontStyle, {{FontStyle::Normal, "Normal"},
+                                         {FontStyle::Bold, "Bold"},
+                                         {FontStyle::Italic, "Italic"},
+                                         {FontStyle::BoldAndItalic, "BoldAndItalic"}})
 
 /// A text in its rect: wrapped, aligned, rich, optionally shrunk to fit. Glyphs come from the
 /// shared glyph atlas, rasterised at the pixel size they are shown at, so all texts batch.

@@ -1,8 +1,9 @@
 #include "engine/ui/TextLayout.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {
@@ -72,8 +73,10 @@ TextLayout Lay(const std::vector<Item>& items, const TextSettings& s, float base
         break;
       }
       x += it.advance;
-      if (space) lastBreak = i + 1;
-      else if (BreaksAnywhere(it.cp)) lastBreak = i + 1;
+      if (space)
+        lastBreak = i + 1;
+      else if (BreaksAnywhere(it.cp))
+        lastBreak = i + 1;
       if (i + 1 < items.size() && BreaksAnywhere(items[i + 1].cp)) lastBreak = std::max(lastBreak, i + 1);
     }
     if (forced) {
@@ -94,7 +97,8 @@ TextLayout Lay(const std::vector<Item>& items, const TextSettings& s, float base
   for (size_t l = 0; l < ranges.size(); ++l) {
     auto [a, b] = ranges[l];
     float lh = 0, asc = 0, width = 0, x = 0;
-    for (size_t k = a; k < b; ++k) lh = std::max(lh, lineHeight(items[k].style.size)), asc = std::max(asc, ascent(items[k].style.size));
+    for (size_t k = a; k < b; ++k)
+      lh = std::max(lh, lineHeight(items[k].style.size)), asc = std::max(asc, ascent(items[k].style.size));
     if (a == b || lh == 0) lh = lineHeight(baseSize), asc = ascent(baseSize);
     TextLine line;
     line.top = top;
@@ -165,7 +169,10 @@ TextLayout LayoutText(std::string_view text, const TextSettings& s) {
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
       const TextLayout t = Lay(Items(text, s, static_cast<float>(mid) / asked), s, static_cast<float>(mid));
-      if (Fits(t, s)) best = mid, lo = mid + 1; else hi = mid - 1;
+      if (Fits(t, s))
+        best = mid, lo = mid + 1;
+      else
+        hi = mid - 1;
     }
     size = static_cast<float>(best);
   }

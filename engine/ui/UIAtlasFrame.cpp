@@ -1,8 +1,8 @@
 #include "engine/ui/UIAtlasFrame.h"
 
-#include "engine/core/GameObject.h"
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 

@@ -15,8 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlasFrame.h"
@@ -27,9 +27,9 @@ namespace engine {
 ENGINE_COMPONENT(UIDemoController);
 
 namespace {
-const char* kNames[] = {"Mochi", "Bao", "Pip", "Juno", "Kiki", "Toby", "Nova", "Rex", "Luna", "Ziggy",
-                        "Pixel", "Bubbles", "Taco", "Sunny", "Noodle", "Waffles", "Olive", "Mango"};
-const Color kTeams[] = {{0.36f, 0.56f, 0.98f}, {1.0f, 0.42f, 0.45f}, {0.3f, 0.82f, 0.5f},
+const char* kNames[] = {"Mochi", "Bao",   "Pip",     "Juno", "Kiki",  "Toby",   "Nova",    "Rex",   "Luna",
+                        "Ziggy", "Pixel", "Bubbles", "Taco", "Sunny", "Noodle", "Waffles", "Olive", "Mango"};
+const Color kTeams[] = {{0.36f, 0.56f, 0.98f}, {1.0f, 0.42f, 0.45f},  {0.3f, 0.82f, 0.5f},
                         {1.0f, 0.76f, 0.2f},   {0.66f, 0.45f, 0.95f}, {0.2f, 0.8f, 0.85f}};
 
 std::string Thousands(int v) {
@@ -57,7 +57,8 @@ void UIDemoController::Start() {
       if (auto* rank = Child<UIAtlasFrame>(item, "Badge/Rank")) rank->set_index(15 - i / 3);
       if (auto* place = Child<Text>(item, "Place")) place->text = std::to_string(i + 1);
       if (auto* name = Child<Text>(item, "Name"))
-        name->text = you ? "<b>You</b>" : std::string(kNames[i % 18]) + (i >= 18 ? " " + std::to_string(i / 18 + 1) : "");
+        name->text =
+            you ? "<b>You</b>" : std::string(kNames[i % 18]) + (i >= 18 ? " " + std::to_string(i / 18 + 1) : "");
       if (auto* score = Child<Text>(item, "Score")) score->text = Thousands(9800 - i * 173);
     };
     l->SetCount(50);
@@ -100,7 +101,8 @@ void UIDemoController::Update() {
   }
   if (CanvasGroup* g = fadePanel.get()) g->alpha = 0.6f + 0.4f * static_cast<float>(std::cos(t * 1.6));
   if (Image* m = minimap.get())
-    if (Material* mat = m->material()) mat->SetFloat("_LengthRate", std::min(1.0f, 0.2f + static_cast<float>(t) * 1.2f));
+    if (Material* mat = m->material())
+      mat->SetFloat("_LengthRate", std::min(1.0f, 0.2f + static_cast<float>(t) * 1.2f));
   if (t >= nextFloat_ && floatTemplate) {
     nextFloat_ = t + floatInterval;
     SpawnFloat();
@@ -122,7 +124,9 @@ void UIDemoController::SpawnFloat() {
   UiTweens::DOAnchorPos(rt, rt->anchoredPosition + Vector2(0, 160), 1.2f).SetEase(Ease::OutCubic);
   if (auto* text = go->GetComponent<Text>()) UiTweens::DOFade(text, 0.0f, 0.5f).SetDelay(0.7f);
   Ref<GameObject> ref = go;
-  Tweens::DelayedCall(1.25f, [ref] { if (GameObject* g = ref.get()) Object::Destroy(g); });
+  Tweens::DelayedCall(1.25f, [ref] {
+    if (GameObject* g = ref.get()) Object::Destroy(g);
+  });
 }
 
 }  // namespace engine

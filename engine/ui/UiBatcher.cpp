@@ -32,10 +32,14 @@ void UiBatcher::Walk(Transform* t, const Rect& parent, State st, bool root, bool
   if (!go->activeSelf()) return;
   auto* rt = go->GetComponent<RectTransform>();
   if (!rt) {
-    Log::WarningOnce("ui-no-rect:" + go->name(), "UI object " + go->name() + " has no RectTransform; it and its children are not drawn");
+    Log::WarningOnce("ui-no-rect:" + go->name(),
+                     "UI object " + go->name() + " has no RectTransform; it and its children are not drawn");
     return;
   }
-  if (root) rt->SyncTransforms(); else rt->ApplyLayout(parent);
+  if (root)
+    rt->SyncTransforms();
+  else
+    rt->ApplyLayout(parent);
   const Rect& rect = rt->cachedRect();
 
   Graphic* graphics[4];
@@ -82,7 +86,8 @@ void UiBatcher::Walk(Transform* t, const Rect& parent, State st, bool root, bool
   for (Transform* k : t->children()) Walk(k, rect, st, false, draw);
 }
 
-void UiBatcher::Emit(Graphic* g, Transform* t, const Rect& rect, const State& st, MeshEffect* const* effects, int effectCount) {
+void UiBatcher::Emit(Graphic* g, Transform* t, const Rect& rect, const State& st, MeshEffect* const* effects,
+                     int effectCount) {
   if (st.clip[0] >= st.clip[2] || st.clip[1] >= st.clip[3]) return;  // masked away entirely
   const Matrix4x4& m = t->localToWorldMatrix();
   const float ppu = std::sqrt(m[0] * m[0] + m[1] * m[1]);
@@ -107,7 +112,8 @@ void UiBatcher::Emit(Graphic* g, Transform* t, const Rect& rect, const State& st
   if (b && b->material == mat) {
     for (int i = 0; i < b->textureCount; ++i)
       if (b->textures[i] == tex) slot = i;
-    if (slot < 0 && b->textureCount < UiBatch::kMaxTextures) slot = b->textureCount, b->textures[b->textureCount++] = tex;
+    if (slot < 0 && b->textureCount < UiBatch::kMaxTextures)
+      slot = b->textureCount, b->textures[b->textureCount++] = tex;
   }
   if (slot < 0) {
     UiBatch nb;

@@ -52,7 +52,8 @@ class UiBatcher {
     float clip[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
   };
   void Walk(Transform* t, const Rect& parent, State st, bool root, bool draw);
-  void Emit(Graphic* g, Transform* t, const Rect& rect, const State& st, class MeshEffect* const* effects, int effectCount);
+  void Emit(Graphic* g, Transform* t, const Rect& rect, const State& st, class MeshEffect* const* effects,
+            int effectCount);
 
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;

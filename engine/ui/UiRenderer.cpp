@@ -1,11 +1,11 @@
 #include "engine/ui/UiRenderer.h"
 
-#include "engine/core/GameObject.h"
 #include <epoxy/gl.h>
 
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -53,7 +53,8 @@ void UiRenderer::EnsureIndices(size_t quads) {
     const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
     std::copy(quad, quad + 6, &idx[q * 6]);
   }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
 }
 
 unsigned UiRenderer::TextureHandle(Texture2D& t) {

@@ -1,9 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/core/GameObject.h"
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"

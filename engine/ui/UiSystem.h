@@ -11,8 +11,8 @@ class UiRenderer;
 
 /// What the last UI frame cost.
 struct UiStats {
-  int drawCalls = 0;   // GL draws issued (0 headless)
-  int batches = 0;     // batches built over all canvases
+  int drawCalls = 0;  // GL draws issued (0 headless)
+  int batches = 0;    // batches built over all canvases
   size_t quads = 0;
   double buildMs = 0;  // CPU time to lay out and batch every canvas
 };

@@ -23,35 +23,35 @@ using namespace engine;
 using QorUtils::MyRandom;
 
 // More named messages than ENGINE_COMPONENT takes: the followers' three and the state hooks.
-static const bool kAIInputRegistered = TypeRegistry::Register<AIInput>(
-    "AIInput", {
-                   ENGINE_DETAIL_MSG(AIInput, OnHurtByWeedOut),
-                   ENGINE_DETAIL_MSG(AIInput, OnHurtByOtherPlayer),
-                   ENGINE_DETAIL_MSG(AIInput, OnEatOtherPlayer),
-                   ENGINE_DETAIL_MSG(AIInput, OnWaitEnter),
-                   ENGINE_DETAIL_MSG(AIInput, OnWaitUpdate),
-                   ENGINE_DETAIL_MSG(AIInput, OnWaitExit),
-                   ENGINE_DETAIL_MSG(AIInput, OnSearchingEnter),
-                   ENGINE_DETAIL_MSG(AIInput, OnSearchingUpdate),
-                   ENGINE_DETAIL_MSG(AIInput, OnSeekUpdate),
-                   ENGINE_DETAIL_MSG(AIInput, OnFindSafeAreaEnter),
-                   ENGINE_DETAIL_MSG(AIInput, OnFindSafeAreaUpdate),
-                   ENGINE_DETAIL_MSG(AIInput, OnEscapeEnter),
-                   ENGINE_DETAIL_MSG(AIInput, OnEscapeUpdate),
-               });
+static const bool kAIInputRegistered =
+    TypeRegistry::Register<AIInput>("AIInput", {
+                                                   ENGINE_DETAIL_MSG(AIInput, OnHurtByWeedOut),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnHurtByOtherPlayer),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnEatOtherPlayer),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnWaitEnter),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnWaitUpdate),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnWaitExit),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnSearchingEnter),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnSearchingUpdate),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnSeekUpdate),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnFindSafeAreaEnter),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnFindSafeAreaUpdate),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnEscapeEnter),
+                                                   ENGINE_DETAIL_MSG(AIInput, OnEscapeUpdate),
+                                               });
 
 namespace {
-constexpr float kCloseBuildingRange = 10.0f;   // metres
-constexpr int kRoamFromAmount = 100;           // crowds this big walk the roads instead of hunting
-constexpr float kPointReached = 10.0f;         // metres
-constexpr float kNpcTooFar = 20.0f;            // metres
-constexpr float kChaseTooFar = 50.0f;          // metres
-constexpr float kThreatTooFar = 100.0f;        // metres
-constexpr float kEscapeProbe = 5.0f;           // metres looked ahead when fleeing
-constexpr float kEscapeSidestep = 25.0f;       // metres along a wall
-constexpr float kEscapeMaxTime = 10.0f;        // seconds
-constexpr float kSafeAreaMaxTime = 5.0f;       // seconds in FindSafeArea
-constexpr float kSafeAreaSettled = 3.0f;       // seconds inside the ring before searching again
+constexpr float kCloseBuildingRange = 10.0f;  // metres
+constexpr int kRoamFromAmount = 100;          // crowds this big walk the roads instead of hunting
+constexpr float kPointReached = 10.0f;        // metres
+constexpr float kNpcTooFar = 20.0f;           // metres
+constexpr float kChaseTooFar = 50.0f;         // metres
+constexpr float kThreatTooFar = 100.0f;       // metres
+constexpr float kEscapeProbe = 5.0f;          // metres looked ahead when fleeing
+constexpr float kEscapeSidestep = 25.0f;      // metres along a wall
+constexpr float kEscapeMaxTime = 10.0f;       // seconds
+constexpr float kSafeAreaMaxTime = 5.0f;      // seconds in FindSafeArea
+constexpr float kSafeAreaSettled = 3.0f;      // seconds inside the ring before searching again
 constexpr int kFakeFollowerFromAmount = 30;
 
 }  // namespace
@@ -180,8 +180,10 @@ void AIInput::OnSearchingUpdate() {
       targetPos = position() + wander;
       return;
     }
-    if (amount() >= kRoamFromAmount) LockRoadPoint();
-    else lockedNpc = GetCloseNpc(-1.0f);
+    if (amount() >= kRoamFromAmount)
+      LockRoadPoint();
+    else
+      lockedNpc = GetCloseNpc(-1.0f);
   }
   if (lockedPoint || lockedNpc.get() || lockBuilding.get() || lockedPlayer.get()) ChangeState(State::Seek);
 }
@@ -195,7 +197,8 @@ void AIInput::LockRoadPoint() {
     if (id >= 0 && id != lastLockPointId) choices.push_back(id);
   // A dead end whose only way out is the point just left: turn back along it.
   if (choices.empty() && lastLockPointId >= 0 &&
-      std::find(closest->closePoints.begin(), closest->closePoints.end(), lastLockPointId) != closest->closePoints.end())
+      std::find(closest->closePoints.begin(), closest->closePoints.end(), lastLockPointId) !=
+          closest->closePoints.end())
     choices.push_back(lastLockPointId);
   if (choices.empty()) return;
   const int id = MyRandom::List(choices);
@@ -265,8 +268,10 @@ void AIInput::OnFindSafeAreaEnter() { inFindSafeAreaTimer = 0.0f; }
 
 void AIInput::OnFindSafeAreaUpdate() {
   if (const WeedRingManager* ring = WeedRingManager::Instance()) targetPos = ring->curSafePoint;
-  if (LeaderInSafeArea()) inFindSafeAreaTimer += Time::deltaTime;
-  else inFindSafeAreaTimer = 0.0f;
+  if (LeaderInSafeArea())
+    inFindSafeAreaTimer += Time::deltaTime;
+  else
+    inFindSafeAreaTimer = 0.0f;
   const float inState = FSM.get() ? FSM->duration : 0.0f;
   if (inState >= kSafeAreaMaxTime || inFindSafeAreaTimer >= kSafeAreaSettled) ChangeState(State::Searching);
 }

@@ -26,7 +26,7 @@ class AIInput : public engine::Behaviour, public IPlayerInput {
   /// The behaviour switches of one level.
   struct AIConfig {
     bool searchBuilding = true;
-    bool searchNpc = true;      // else it walks to random points
+    bool searchNpc = true;  // else it walks to random points
     bool searchPlayer = false;
     bool seek = true;           // chases a team it has taken from
     bool escape = true;         // flees from a team that took from it

@@ -11,9 +11,9 @@
 #include "game/core/PlayerAgent.h"
 #include "game/core/PoliceAgent.h"
 #include "game/flow/GameSave.h"
-#include "game/flow/VibrationController.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/flow/VibrationController.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/Car.h"
 #include "game/world/PathManager.h"
@@ -57,7 +57,8 @@ void AgentManager::OnDisable() {
 
 void AgentManager::Start() {
   PathManager* paths = PathManager::Instance();
-  if (!paths) Log::WarningOnce("agent-manager-no-paths", "AgentManager: no PathManager in the scene, police keep no posts");
+  if (!paths)
+    Log::WarningOnce("agent-manager-no-paths", "AgentManager: no PathManager in the scene, police keep no posts");
   _cacheSaveStayPoliceAmount.assign(paths ? paths->pointMax() : 0, 0);
 }
 
@@ -267,7 +268,9 @@ void AgentManager::ChangeAgentModel(AgentModel* model, int skinId) {
   if (agent && (agent->teamId() != 0 || (level && level->UserReady))) model->StartMove();
 }
 
-void AgentManager::CreateTeleportingEffect(const Vector3& position) { PlayPooledEffect("MagicBuffBlue", position, 2.0f); }
+void AgentManager::CreateTeleportingEffect(const Vector3& position) {
+  PlayPooledEffect("MagicBuffBlue", position, 2.0f);
+}
 
 void AgentManager::PlayPooledEffect(const char* name, const Vector3&, float) {
   Log::WarningOnce(std::string("effect-pool:") + name, std::string("no effect pool in the scene for ") + name);
@@ -296,9 +299,10 @@ int AgentManager::TeamScore(const TeamData& team) {
 }
 
 void AgentManager::SortTeamOrder() {
-  std::stable_sort(teams.begin(), teams.end(), [](const std::shared_ptr<TeamData>& a, const std::shared_ptr<TeamData>& b) {
-    return TeamScore(*a) > TeamScore(*b);
-  });
+  std::stable_sort(teams.begin(), teams.end(),
+                   [](const std::shared_ptr<TeamData>& a, const std::shared_ptr<TeamData>& b) {
+                     return TeamScore(*a) > TeamScore(*b);
+                   });
   firstLeader = nullptr;
   if (teams.empty() || teams[0]->isDeath) return;
   for (auto& ref : leaderList)

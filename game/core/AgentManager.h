@@ -26,9 +26,9 @@ class AgentManager : public engine::Behaviour {
   /// The scene's registry, once its component has been created.
   static AgentManager* Instance() { return instance_.get(); }
 
-  int hasSpawnNpcCount = 0;     // pedestrians registered as walking this match
-  int hasSpawnCarCount = 0;     // cars created this match
-  int hasSpawnPoliceCount = 0;  // police created this match
+  int hasSpawnNpcCount = 0;                   // pedestrians registered as walking this match
+  int hasSpawnCarCount = 0;                   // cars created this match
+  int hasSpawnPoliceCount = 0;                // police created this match
   engine::Ref<engine::Transform> playerRoot;  // parent of new leaders
   engine::Ref<engine::Transform> npcRoot;     // parent of pedestrians and cars
   engine::Ref<engine::Transform> policeRoot;  // parent of police
@@ -36,7 +36,7 @@ class AgentManager : public engine::Behaviour {
   std::vector<engine::Ref<NpcAgent>> walkNpcList;
   std::vector<engine::Ref<PoliceAgent>> policeList;
   std::vector<engine::Ref<PlayerAgent>> leaderList;
-  std::vector<std::shared_ptr<TeamData>> teams;  // strength order after each sort
+  std::vector<std::shared_ptr<TeamData>> teams;                  // strength order after each sort
   std::string gameTemplateDataPath = "config/GameTemplateData";  // resource the templates load from
   GameTemplateData gameTemplateData;
   bool PauseAllMove = false;  // every agent and car stands still
@@ -48,7 +48,7 @@ class AgentManager : public engine::Behaviour {
   std::array<int, 10> _cacheLayerMaskListExceptNpc{};
   std::array<int, 10> _cacheTeamLayer{};  // layer of each team's followers
   int _cachePoliceLayerMask = 0;
-  int _cacheObstacleLayerMask = 0;  // buildings and walls
+  int _cacheObstacleLayerMask = 0;              // buildings and walls
   std::vector<int> _cacheSaveStayPoliceAmount;  // police staying near each road point
   std::vector<std::string> _tempStrList;
 

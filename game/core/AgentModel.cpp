@@ -64,8 +64,10 @@ class PooledLoan {
     GameObject* o = obj_.get();
     obj_ = nullptr;
     if (!o) return;
-    if (EffectManager* fx = EffectManager::Instance()) fx->PutEffectObject(pool_, o);
-    else o->SetActive(false);
+    if (EffectManager* fx = EffectManager::Instance())
+      fx->PutEffectObject(pool_, o);
+    else
+      o->SetActive(false);
   }
 
  private:
@@ -130,7 +132,10 @@ void AgentModel::SetNewCloneModel(const GameObject* modelTemplate) {
     SetNoShadow();
     if (Transform* gun = t->Find("GunRoot")) gun->gameObject()->SetActive(false);
   }
-  if (move) StartMove(); else StopMove();
+  if (move)
+    StartMove();
+  else
+    StopMove();
 }
 
 void AgentModel::SetNoShadow() {
@@ -172,8 +177,10 @@ void AgentModel::Shoot(GameObject* target, std::function<void()> shootComplete, 
   }
   if (GameObject* m = model.get()) m->transform()->set_localRotation(Quaternion::identity);
   if (playAnimation && animator.get()) PlayAnimation("shoot");
-  if (ConfigManager::UseThrowAxe) StartRoutine(ThrowRoutine(target, std::move(shootComplete), lockState));
-  else StartRoutine(GunRoutine(target, std::move(shootComplete), lockState));
+  if (ConfigManager::UseThrowAxe)
+    StartRoutine(ThrowRoutine(target, std::move(shootComplete), lockState));
+  else
+    StartRoutine(GunRoutine(target, std::move(shootComplete), lockState));
 }
 
 void AgentModel::Hurt(GameObject*, std::function<void()> hurtComplete, bool lockState) {
@@ -311,7 +318,8 @@ GameObject* AgentModel::BuildSkinModel(int skinId, const Color& color, Transform
   const CharacterModel& built = library.Get(skinId, color);
   auto* block = go->AddComponent<MaterialOverrideController>();
   auto* player = go->AddComponent<AnimatedMeshAnimator>();
-  player->Setup(AnimatedMeshAnimator::FromTable(built.frames, built.animation ? built.animation->frameCount : 1), block);
+  player->Setup(AnimatedMeshAnimator::FromTable(built.frames, built.animation ? built.animation->frameCount : 1),
+                block);
   return go;
 }
 
@@ -323,8 +331,8 @@ void AgentModel::ProvideSkinModels(GameTemplateData& data) {
   GameObject* root = GameObject::Create("SkinModels");
   root->SetActive(false);
   for (int id = 0; id < skins; ++id) {
-    const Color color = id < static_cast<int>(data.skinColors.size()) ? data.skinColors[id]
-                                                                         : Library().skins().Get(id).teamColor;
+    const Color color =
+        id < static_cast<int>(data.skinColors.size()) ? data.skinColors[id] : Library().skins().Get(id).teamColor;
     data.teamBatchedModel.emplace_back(BuildSkinModel(id, color, root->transform()));
   }
 }

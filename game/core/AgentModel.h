@@ -20,11 +20,11 @@ class IAgent;
 /// cosmetic: the rules have already acted when they play, and off screen they are skipped.
 class AgentModel : public engine::Behaviour {
  public:
-  engine::Ref<engine::GameObject> model;          // current clone, a child of the agent
-  engine::Ref<AnimatedMeshAnimator> animator;     // the clone's vertex-animation player
-  engine::Ref<engine::MeshRenderer> mesh;         // the clone's renderer: the agent's visibility
-  bool move = false;                              // start moving after a model change
-  std::string curAnimation;                       // the looping animation asked for last
+  engine::Ref<engine::GameObject> model;       // current clone, a child of the agent
+  engine::Ref<AnimatedMeshAnimator> animator;  // the clone's vertex-animation player
+  engine::Ref<engine::MeshRenderer> mesh;      // the clone's renderer: the agent's visibility
+  bool move = false;                           // start moving after a model change
+  std::string curAnimation;                    // the looping animation asked for last
 
   void Awake() override;
 

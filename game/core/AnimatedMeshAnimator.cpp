@@ -55,9 +55,9 @@ const AnimationFrameInfo* AnimatedMeshAnimator::Find(const std::string& animatio
 bool AnimatedMeshAnimator::Play(const std::string& animationName, float offsetSeconds) {
   const AnimationFrameInfo* info = Find(animationName);
   if (!info) {
-    Log::WarningOnce("animation:" + gameObject()->name() + ":" + animationName,
-                     "AnimatedMeshAnimator: model " + gameObject()->name() + " has no animation \"" + animationName +
-                         "\"");
+    Log::WarningOnce(
+        "animation:" + gameObject()->name() + ":" + animationName,
+        "AnimatedMeshAnimator: model " + gameObject()->name() + " has no animation \"" + animationName + "\"");
     return false;
   }
   if (MaterialOverrideController* block = PropertyBlockController.get()) {

@@ -28,7 +28,7 @@ using namespace engine;
 ENGINE_COMPONENT(AutoPlayer);
 
 namespace {
-constexpr float kObstacleProbe = 4.0f;  // metres looked ahead for walls and buildings
+constexpr float kObstacleProbe = 4.0f;   // metres looked ahead for walls and buildings
 constexpr float kCarCloseMetres = 6.0f;  // beyond the sensor, from where the leader runs straight at a car
 // Seconds from one blow of a follower to its next: locked for its throw, then waiting to be picked.
 constexpr float kFollowerBlowCycle = 1.3f;
@@ -271,9 +271,11 @@ Vector3 AutoPlayer::CarGoal(const PlayerAgent& me) {
 float AutoPlayer::CrowdDamagePerSecond(int amount) {
   // Every blow locks the one who threw it for a while; a follower is picked for its next blow at
   // random, one pick a physics step.
-  const float blow = ConfigManager::GetAbilityValue(GameSave::Data().levelBuildingDamage) * 60.0f * Time::fixedDeltaTime;
+  const float blow =
+      ConfigManager::GetAbilityValue(GameSave::Data().levelBuildingDamage) * 60.0f * Time::fixedDeltaTime;
   const float followers = static_cast<float>(std::max(0, amount - 1));
-  const float perStep = static_cast<float>(PlayerAgent::DamagePicksFor(static_cast<int>(followers))) / Time::fixedDeltaTime;
+  const float perStep =
+      static_cast<float>(PlayerAgent::DamagePicksFor(static_cast<int>(followers))) / Time::fixedDeltaTime;
   return blow * (std::min(followers / kFollowerBlowCycle, perStep) + 1.0f / kThrowSeconds);
 }
 
@@ -336,7 +338,8 @@ Vector3 AutoPlayer::CentreGoal(const PlayerAgent& me) const {
   const WeedRingManager* r = WeedRingManager::Instance();
   if (!r) return Vector3::zero;
   const Vector3 here = me.transform()->position();
-  const Vector3 centre = ActiveRing() ? r->curSafePoint : (r->ringRoot.get() ? r->ringRoot->position() : r->curSafePoint);
+  const Vector3 centre =
+      ActiveRing() ? r->curSafePoint : (r->ringRoot.get() ? r->ringRoot->position() : r->curSafePoint);
   return Vector3::Distance(Flat(here), Flat(centre)) > 5.0f ? Flat(centre - here).normalized() : Vector3::zero;
 }
 

@@ -18,21 +18,21 @@ class PlayerAgent;
 /// stays inside the safe ring. Deterministic: it draws no random numbers and reads only game time.
 class AutoPlayer : public engine::Behaviour {
  public:
-  float decisionInterval = 0.2f;  // seconds between new choices of direction
-  float strokeSeconds = 2.0f;     // a press is held this long, then released and pressed again
-  float dragPixels = 60.0f;       // drag length from the press point
-  float huntRange = 90.0f;        // metres: pedestrians farther away are ignored
-  float threatRange = 30.0f;      // metres: bigger crowds closer than this are fled from
-  float chaseRange = 30.0f;       // metres: smaller teams closer than this are chased
-  int chaseMargin = 5;            // chase only teams at least this many smaller
-  float carRange = 90.0f;         // metres: cars farther away are ignored
-  float carReachSeconds = 8.0f;   // a car is run at only when the leader can meet it this soon
-  float carSeconds = 5.0f;        // ... and when the crowd can break it this fast
-  float carChaseSeconds = 8.0f;   // a car chased this long without breaking it is let go
-  float buildingRange = 12.0f;    // metres
-  float buildingSeconds = 5.0f;   // a building is pushed into only when the crowd can break it this fast
+  float decisionInterval = 0.2f;    // seconds between new choices of direction
+  float strokeSeconds = 2.0f;       // a press is held this long, then released and pressed again
+  float dragPixels = 60.0f;         // drag length from the press point
+  float huntRange = 90.0f;          // metres: pedestrians farther away are ignored
+  float threatRange = 30.0f;        // metres: bigger crowds closer than this are fled from
+  float chaseRange = 30.0f;         // metres: smaller teams closer than this are chased
+  int chaseMargin = 5;              // chase only teams at least this many smaller
+  float carRange = 90.0f;           // metres: cars farther away are ignored
+  float carReachSeconds = 8.0f;     // a car is run at only when the leader can meet it this soon
+  float carSeconds = 5.0f;          // ... and when the crowd can break it this fast
+  float carChaseSeconds = 8.0f;     // a car chased this long without breaking it is let go
+  float buildingRange = 12.0f;      // metres
+  float buildingSeconds = 5.0f;     // a building is pushed into only when the crowd can break it this fast
   float buildingClearance = 60.0f;  // metres: ... and no bigger crowd is this close to it
-  float ringMargin = 8.0f;        // metres kept inside the ring's boundary
+  float ringMargin = 8.0f;          // metres kept inside the ring's boundary
 
   /// The bot on an object of its own that survives scene reloads.
   static AutoPlayer* Spawn();
@@ -102,7 +102,7 @@ class AutoPlayer : public engine::Behaviour {
   float decideTime_ = 0.0f;
   engine::Vector3 wanted_ = engine::Vector3::zero;
   engine::Vector2 lastSent_ = engine::Vector2::zero;
-  engine::Ref<Car> car_;            // the car being run at
+  engine::Ref<Car> car_;  // the car being run at
   float carChaseTime_ = 0.0f;
   std::vector<int> carsLetGo_;      // instance ids of cars that got away
   engine::Ref<Building> building_;  // the building being pushed into

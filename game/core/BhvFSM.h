@@ -13,8 +13,8 @@ class BhvFSM : public engine::Behaviour {
   bool debug = false;        // print every change
   std::string currentState;  // empty while there is none
   std::string previousState;
-  float duration = 0.0f;     // seconds in the current state
-  bool paused = false;       // no update messages while set
+  float duration = 0.0f;  // seconds in the current state
+  bool paused = false;    // no update messages while set
 
   /// Appends a state; the first one becomes current without being entered.
   void AddState(const std::string& name);

@@ -14,22 +14,22 @@ class ConfigManager : public engine::Behaviour {
   static ConfigManager* Instance() { return instance_.get(); }
 
   static inline std::vector<int> SkinIdList = {18, 10, 11, 12, 13, 14, 15, 19, 20, 2, 3, 4, 5, 6, 7, 8, 9, 16};
-  static inline int StartSkinLevel = 7;              // skin levels owned from the first launch
-  static inline float PerGeneratorDuration = 0.25f;  // seconds between pedestrian batches
+  static inline int StartSkinLevel = 7;                                // skin levels owned from the first launch
+  static inline float PerGeneratorDuration = 0.25f;                    // seconds between pedestrian batches
   static inline std::vector<int> PerGeneratorCountArr = {4, 2, 6, 2};  // batch size by clock phase
   static inline bool UseBuildingEffect = true;
   static inline bool UseShootEffect = true;
   static inline std::string DefaultName = "Player";
   static inline bool UsePoliceAreaEffect = false;
   static inline bool UseThrowAxe = true;
-  static inline float PlayerSpeed = 10.5f;        // metres per second
-  static inline float PlayerTurnSpeed = 5.0f;     // heading slerp factor per second
-  static inline float EnemySpeed = 13.0f;         // metres per second
+  static inline float PlayerSpeed = 10.5f;           // metres per second
+  static inline float PlayerTurnSpeed = 5.0f;        // heading slerp factor per second
+  static inline float EnemySpeed = 13.0f;            // metres per second
   static inline float GeneratorCarDuration = 15.0f;  // seconds between cars
   static inline float PoliceStayProp = 0.7f;
-  static inline float PoliceStayRange = 35.0f;       // metres
-  static inline float PoliceSensorRange = 2.0f;      // metres
-  static inline float PoliceSensorDuration = 0.5f;   // seconds
+  static inline float PoliceStayRange = 35.0f;         // metres
+  static inline float PoliceSensorRange = 2.0f;        // metres
+  static inline float PoliceSensorDuration = 0.5f;     // seconds
   static inline float DamageDestroyChildCDMax = 0.1f;  // seconds
 
   void Awake() override;

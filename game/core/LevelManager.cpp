@@ -29,7 +29,7 @@ namespace {
 constexpr float kMatchSeconds = 121.0f;
 constexpr float kFirstBatchDelay = 3.0f;  // seconds from the start to the first pedestrian batch
 constexpr float kFirstCarDelay = 1.0f;
-constexpr float kStartFreeze = 1.0f;      // real seconds every agent stands still at the start
+constexpr float kStartFreeze = 1.0f;  // real seconds every agent stands still at the start
 constexpr float kHalfTimeLeft = 60.0f;
 constexpr float kFirstChildDelay = 0.5f;
 constexpr int kMaxRegisteredPedestrians = 1400;
@@ -74,8 +74,10 @@ float LevelManager::leftTime() const { return std::clamp(timer.duration - timer.
 
 void LevelManager::Awake() {
   instance_ = this;
-  if (!LockSeed) randomSeed = MyRandom::Range(0, kMaxSeed);
-  else randomSeed = lockedSeed_;
+  if (!LockSeed)
+    randomSeed = MyRandom::Range(0, kMaxSeed);
+  else
+    randomSeed = lockedSeed_;
   lockedSeed_ = randomSeed;
   GameEnd = false;
 }
@@ -229,7 +231,9 @@ void LevelManager::CreateEnemyTeams() {
       // off screen once they are a fair size.
       leader->amountMax = i <= 2 ? 9999 : i <= 5 ? 200 : 50;
       if (AIInput* ai = leader->GetComponent<AIInput>())
-        ai->SetAILevel(i <= 2 ? AIInput::Difficult::HARD : i <= 5 ? AIInput::Difficult::NORMAL : AIInput::Difficult::EASY);
+        ai->SetAILevel(i <= 2   ? AIInput::Difficult::HARD
+                       : i <= 5 ? AIInput::Difficult::NORMAL
+                                : AIInput::Difficult::EASY);
     }
   }
 
@@ -274,7 +278,8 @@ void LevelManager::CreateStrangers(int count, bool useSeedRandom) {
     }
     const int pathId = MyRandom::List(candidates);
     const Point* p = paths->GetPoint(pathId);
-    std::vector<Vector3> edges = p && p->allowNpcSpawner ? paths->GetPointEdgePositions(pathId) : std::vector<Vector3>{};
+    std::vector<Vector3> edges =
+        p && p->allowNpcSpawner ? paths->GetPointEdgePositions(pathId) : std::vector<Vector3>{};
     NpcAgent* npc = edges.empty() ? nullptr : registry->CreateNpc();
     if (npc) {
       npc->transform()->set_position(MyRandom::List(edges));
@@ -301,7 +306,8 @@ void LevelManager::UpdatePlayerSkin(int indexSlot) {
   registry->ChangeAgentModel(leader->agentModel.get(), skin);
   if (Transform* root = leader->childRoot.get())
     for (Transform* child : root->children())
-      if (auto* npc = child->gameObject()->GetComponent<NpcAgent>()) registry->ChangeAgentModel(npc->agentModel.get(), skin);
+      if (auto* npc = child->gameObject()->GetComponent<NpcAgent>())
+        registry->ChangeAgentModel(npc->agentModel.get(), skin);
 }
 
 void LevelManager::UpdatePlayerFirstChild() {
@@ -343,8 +349,10 @@ void LevelManager::TickClock() {
   timer.Tick(Time::deltaTime);
   if (!hasHalfTimePause && leftTime() <= kHalfTimeLeft) {
     hasHalfTimePause = true;
-    if (HalfTimePauseHandler) HalfTimePauseHandler();
-    else Log::WarningOnce("level-no-pause-window", "LevelManager: no pause window, the match runs on through half time");
+    if (HalfTimePauseHandler)
+      HalfTimePauseHandler();
+    else
+      Log::WarningOnce("level-no-pause-window", "LevelManager: no pause window, the match runs on through half time");
   }
   if (timer.OnFinished()) CompleteGame();
 }

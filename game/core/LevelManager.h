@@ -36,7 +36,7 @@ class LevelManager : public engine::Behaviour {
   bool autoGeneratorPersonAroundPlayer = false;
   bool GameReady = false;  // the match runs
   bool GameEnd = false;
-  bool UserReady = false;  // the player has touched the screen this match
+  bool UserReady = false;                          // the player has touched the screen this match
   std::string namesTextZH = "config/TeamNamesZH";  // comma-separated enemy team names
   int MaxSpawnNpcAmount = 800;
   int InitSpawnNpcAmount = 200;

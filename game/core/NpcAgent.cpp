@@ -89,16 +89,20 @@ void NpcAgent::FixedUpdate() {
     if (b) b->set_velocity(Vector3::zero);
     return;
   }
-  if (currentState == State::Wondering) Wander(dt);
-  else if (!Follow(dt)) return;
+  if (currentState == State::Wondering)
+    Wander(dt);
+  else if (!Follow(dt))
+    return;
   if (!killed_) UpdateHeldUp(dt);
 }
 
 void NpcAgent::UpdateHeldUp(float dt) {
   if (!body.get()) return;
   const Vector3 position = transform()->position();
-  if (_lastPosition == Vector3::zero || (position - _lastPosition).sqrMagnitude() > kMovedSq) _heldUpTime = 0.0f;
-  else _heldUpTime += dt;
+  if (_lastPosition == Vector3::zero || (position - _lastPosition).sqrMagnitude() > kMovedSq)
+    _heldUpTime = 0.0f;
+  else
+    _heldUpTime += dt;
   _lastPosition = position;
 }
 
@@ -145,9 +149,7 @@ void NpcAgent::Wander(float dt) {
   KillSelf();
 }
 
-float NpcAgent::LeashFor(int leaderAmount) {
-  return static_cast<float>(std::clamp(leaderAmount / 10 + 25, 40, 120));
-}
+float NpcAgent::LeashFor(int leaderAmount) { return static_cast<float>(std::clamp(leaderAmount / 10 + 25, 40, 120)); }
 
 bool NpcAgent::Follow(float dt) {
   PlayerAgent* l = leader.get();
@@ -289,18 +291,25 @@ bool NpcAgent::isMoving() const { return body.get() != nullptr; }
 AgentType NpcAgent::agentType() const { return leader.get() ? AgentType::Follow : AgentType::Wondering; }
 
 void NpcAgent::Shoot(GameObject* target, std::function<void()> shootComplete, bool lockState, bool playAnimation) {
-  if (AgentModel* m = agentModel.get()) m->Shoot(target, std::move(shootComplete), lockState, playAnimation);
-  else if (shootComplete) shootComplete();
+  if (AgentModel* m = agentModel.get())
+    m->Shoot(target, std::move(shootComplete), lockState, playAnimation);
+  else if (shootComplete)
+    shootComplete();
 }
 
 void NpcAgent::Hurt(GameObject* from, std::function<void()> hurtComplete) {
-  if (AgentModel* m = agentModel.get()) m->Hurt(from, std::move(hurtComplete), true);
-  else if (hurtComplete) hurtComplete();
+  if (AgentModel* m = agentModel.get())
+    m->Hurt(from, std::move(hurtComplete), true);
+  else if (hurtComplete)
+    hurtComplete();
 }
 
 void NpcAgent::SetLockState(bool pause) {
   if (AgentModel* m = agentModel.get()) {
-    if (pause) m->StopMove(); else m->StartMove();
+    if (pause)
+      m->StopMove();
+    else
+      m->StartMove();
   }
   isLockState = pause;
 }
@@ -338,7 +347,10 @@ void NpcAgent::AddPlayer(PlayerAgent* player, bool popNumber, bool effect) {
     const AgentModel* leaderModel = player->agentModel.get();
     m->SetNewCloneModel(leaderModel ? leaderModel->model.get() : nullptr);
     const LevelManager* level = LevelManager::Instance();
-    if (_teamId == 0 && !(level && level->UserReady)) m->StopMove(); else m->StartMove();
+    if (_teamId == 0 && !(level && level->UserReady))
+      m->StopMove();
+    else
+      m->StartMove();
   }
   sensorRange = kFollowerSensorRange;
   transform()->SetParent(player->childRoot.get(), true);

@@ -27,11 +27,11 @@ class NpcAgent : public engine::Behaviour, public IAgent {
   engine::Ref<PlayerAgent> leader;              // null for a pedestrian
   engine::Ref<AgentModel> agentModel;
   bool isInSafeArea = true;
-  float sensorRange = 1.0f;          // metres: 2 for a pedestrian, 2.5 for a follower
-  float invincibleTime = 0.0f;       // seconds; while positive it cannot be taken and does not sense
-  float inDanagerTime = 0.0f;        // seconds a pedestrian has spent outside the safe ring
+  float sensorRange = 1.0f;     // metres: 2 for a pedestrian, 2.5 for a follower
+  float invincibleTime = 0.0f;  // seconds; while positive it cannot be taken and does not sense
+  float inDanagerTime = 0.0f;   // seconds a pedestrian has spent outside the safe ring
   bool isLockState = false;
-  bool isMoveFromRoad = false;       // spawned on a road: walks the street grid
+  bool isMoveFromRoad = false;  // spawned on a road: walks the street grid
   bool isPauseOrStop = false;
   bool createInDanagerAreaFlag = false;  // spared by the ring until it first enters the zone
   engine::Vector3 _velocity = engine::Vector3::zero;

@@ -35,7 +35,7 @@ using QorUtils::MyRandom;
 ENGINE_COMPONENT(PlayerAgent);
 
 namespace {
-constexpr int kEatReward = 10;  // followers a leader gets for eating another
+constexpr int kEatReward = 10;           // followers a leader gets for eating another
 constexpr float kTurnToHeading = 20.0f;  // slerp factor per second of a human leader's facing
 constexpr float kAimedAtDot = -0.8f;     // velocity within ~36.9 degrees of straight at the object
 
@@ -81,8 +81,10 @@ void PlayerAgent::Awake() {
 }
 
 void PlayerAgent::Start() {
-  if (isAi) agent = GetComponent<NavMeshAgent>();
-  else controller = GetComponent<CharacterController>();
+  if (isAi)
+    agent = GetComponent<NavMeshAgent>();
+  else
+    controller = GetComponent<CharacterController>();
   if (const GameObject* tpl = pushCollider.get()) {
     GameObject* clone = InstantiateObject(tpl, transform()->parent());
     clone->transform()->set_position(transform()->position());
@@ -179,8 +181,10 @@ void PlayerAgent::FixedUpdate() {
   if (!(level && level->GameReady) || (registry && registry->PauseAllMove) || !IsUserReady()) return;
   IDamageable* target = allowCheckBuilding ? FindDamageable() : nullptr;
   if (GameObject* push = _pushCollider.get()) {
-    if (auto* body = push->GetComponent<Rigidbody>()) body->MovePosition(transform()->position());
-    else push->transform()->set_position(transform()->position());
+    if (auto* body = push->GetComponent<Rigidbody>())
+      body->MovePosition(transform()->position());
+    else
+      push->transform()->set_position(transform()->position());
   }
   if (target) DamageTarget(target);
 }
@@ -200,9 +204,12 @@ void PlayerAgent::DamageTarget(IDamageable* target) {
           // A car drives on: the leader keeps running while it throws.
           isAllowMoveOnLocked = true;
           Ref<PlayerAgent> self(this);
-          Shoot(targetObject, [self] {
-            if (PlayerAgent* me = self.get()) me->isAllowMoveOnLocked = false;
-          }, true, false);
+          Shoot(
+              targetObject,
+              [self] {
+                if (PlayerAgent* me = self.get()) me->isAllowMoveOnLocked = false;
+              },
+              true, false);
         } else {
           Shoot(targetObject, {}, true, true);
         }
@@ -244,13 +251,17 @@ void PlayerAgent::OnDestroy() {
 }
 
 void PlayerAgent::Shoot(GameObject* target, std::function<void()> shootComplete, bool lockState, bool playAnimation) {
-  if (AgentModel* m = agentModel.get()) m->Shoot(target, std::move(shootComplete), lockState, playAnimation);
-  else if (shootComplete) shootComplete();
+  if (AgentModel* m = agentModel.get())
+    m->Shoot(target, std::move(shootComplete), lockState, playAnimation);
+  else if (shootComplete)
+    shootComplete();
 }
 
 void PlayerAgent::Hurt(GameObject* from, std::function<void()> hurtComplete) {
-  if (AgentModel* m = agentModel.get()) m->Hurt(from, std::move(hurtComplete), true);
-  else if (hurtComplete) hurtComplete();
+  if (AgentModel* m = agentModel.get())
+    m->Hurt(from, std::move(hurtComplete), true);
+  else if (hurtComplete)
+    hurtComplete();
 }
 
 void PlayerAgent::SetLockState(bool pause) {
@@ -287,7 +298,8 @@ void PlayerAgent::Init(int teamId, const GameObject* model, const std::string& n
     }
   gameObject()->set_name(name);
   amount = 1;
-  if (Transform* root = childRoot.get()) root->gameObject()->set_name("ChildGroup" + std::to_string(teamId) + " " + name);
+  if (Transform* root = childRoot.get())
+    root->gameObject()->set_name("ChildGroup" + std::to_string(teamId) + " " + name);
   GlobalEvent::Dispatcher(GlobalEvents::OnLeaderJoin, this);
   if (AgentManager* registry = AgentManager::Instance()) registry->AddLeader(this);
   // The record is bound only now; until the first change it would rank the team as out.

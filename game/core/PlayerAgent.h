@@ -27,26 +27,26 @@ class IPlayerInput;
 /// teams and eats leaders left without followers. Its followers live under `childRoot`.
 class PlayerAgent : public engine::Behaviour, public IAgent {
  public:
-  bool isAi = false;                 // navigation-agent movement instead of the character controller
-  int amount = 1;                    // team size counting the leader
-  int amountMax = 9999;              // off-screen followers stop recruiting from this size on
-  int killCount = 0;                 // enemy leaders eaten by this team
+  bool isAi = false;                             // navigation-agent movement instead of the character controller
+  int amount = 1;                                // team size counting the leader
+  int amountMax = 9999;                          // off-screen followers stop recruiting from this size on
+  int killCount = 0;                             // enemy leaders eaten by this team
   engine::Ref<engine::GameObject> pushCollider;  // template of the pushing collider
   bool allowCheckBuilding = true;
   engine::Vector3 moveDir = engine::Vector3::zero;  // smoothed heading, not normalised
-  float speed = 0.0f;                // metres per second
+  float speed = 0.0f;                               // metres per second
   engine::Ref<engine::CharacterController> controller;
   engine::Ref<engine::NavMeshAgent> agent;
   std::shared_ptr<TeamData> teamData;  // bound by the registry
   bool isDeath = false;
   engine::Ref<AgentModel> agentModel;
   engine::Ref<engine::NavMeshObstacle> navMeshObstacle;
-  float damageDestroyChildCD = 0.0f;  // seconds before the ring or police may take another follower
+  float damageDestroyChildCD = 0.0f;            // seconds before the ring or police may take another follower
   std::array<engine::Collider*, 3> _results{};  // contact sensor buffer, valid during a query only
   std::array<engine::Collider*, 1> _buildings{};
   engine::Vector3 lastPosition = engine::Vector3::zero;  // followers steer to it
-  engine::Ref<engine::Transform> childRoot;  // parent of every follower
-  float sensorRange = 3.0f;          // metres
+  engine::Ref<engine::Transform> childRoot;              // parent of every follower
+  float sensorRange = 3.0f;                              // metres
   bool isLockState = false;
   bool isPauseOrStop = false;
   bool isAllowMoveOnLocked = false;

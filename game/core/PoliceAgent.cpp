@@ -28,9 +28,9 @@ using QorUtils::MyRandom;
 ENGINE_COMPONENT(PoliceAgent);
 
 namespace {
-constexpr float kDangerRingScale = 0.8f;     // of the catch radius
-constexpr float kArrivedMetres = 0.1f;       // remaining path at which a new destination is chosen
-constexpr float kOutwardMetres = 10.0f;      // how far a step out of the ring aims
+constexpr float kDangerRingScale = 0.8f;  // of the catch radius
+constexpr float kArrivedMetres = 0.1f;    // remaining path at which a new destination is chosen
+constexpr float kOutwardMetres = 10.0f;   // how far a step out of the ring aims
 constexpr float kOutwardCD = 2.0f;
 constexpr float kPatrolCD = 4.0f;
 constexpr float kGuardCD = 2.0f;
@@ -99,7 +99,10 @@ bool PoliceAgent::isMoving() const {
 
 void PoliceAgent::SetLockState(bool pause) {
   if (AgentModel* m = agentModel.get()) {
-    if (pause) m->StopMove(); else m->StartMove();
+    if (pause)
+      m->StopMove();
+    else
+      m->StartMove();
   }
   isLockState = pause;
 }
@@ -193,8 +196,7 @@ void PoliceAgent::UpdateTarget() {
           if (const PathManager::Point* next = paths->GetPoint(id); next && !CheckSafeInArea(next->position, 0.0f))
             candidates.push_back(next->position);
         }
-    if (candidates.empty())
-      candidates.push_back(position + GroundScatter(monitorRadius * kPatrolWanderScale));
+    if (candidates.empty()) candidates.push_back(position + GroundScatter(monitorRadius * kPatrolWanderScale));
     targetPos = MyRandom::List(candidates);
     updateLogicCD = kPatrolCD;
   } else {
@@ -206,7 +208,8 @@ void PoliceAgent::UpdateTarget() {
   // the officer keeps its current way.
   NavMeshAgent* nav = ActiveAgent();
   NavMeshHit hit;
-  if (nav && NavMesh::SamplePosition(targetPos, kMeshSearchMetres, hit, NavMesh::AllAreas)) nav->SetDestination(hit.position);
+  if (nav && NavMesh::SamplePosition(targetPos, kMeshSearchMetres, hit, NavMesh::AllAreas))
+    nav->SetDestination(hit.position);
 }
 
 bool PoliceAgent::CheckCatch() {

@@ -21,20 +21,20 @@ class PoliceAgent : public engine::Behaviour, public IAgent {
  public:
   bool isLockState = false;
   bool isInSafeArea = true;
-  float sensorRange = 1.0f;          // catch radius, metres
+  float sensorRange = 1.0f;  // catch radius, metres
   engine::Vector3 targetPos = engine::Vector3::zero;
-  float speed = 3.5f;                // navigation speed, metres per second
-  float checkColliderCD = 0.0f;      // seconds before the next catch attempt
+  float speed = 3.5f;            // navigation speed, metres per second
+  float checkColliderCD = 0.0f;  // seconds before the next catch attempt
   engine::Ref<AgentModel> agentModel;
-  engine::Ref<engine::NavMeshAgent> agent;  // off until Init
+  engine::Ref<engine::NavMeshAgent> agent;    // off until Init
   engine::Ref<engine::Transform> dangerRing;  // red ground ring of the catch radius
   bool isPauseOrStop = false;
   std::array<engine::Collider*, 3> _results{};
-  bool isMoveFromRoad = false;       // patrols the road graph instead of guarding its post
-  float updateLogicCD = 0.5f;        // seconds to the next choice of destination
+  bool isMoveFromRoad = false;                              // patrols the road graph instead of guarding its post
+  float updateLogicCD = 0.5f;                               // seconds to the next choice of destination
   engine::Vector3 monitorPosition = engine::Vector3::zero;  // centre of the guarded area
-  float monitorRadius = 3.0f;        // metres
-  float inSafeTime = 0.0f;           // seconds spent inside the next safe circle
+  float monitorRadius = 3.0f;                               // metres
+  float inSafeTime = 0.0f;                                  // seconds spent inside the next safe circle
 
   void Awake() override;
   /// Guards or patrols, turns out of the ring, catches, and leaves the next safe circle.

@@ -72,6 +72,8 @@ void ThrowAxe::Update() {
 void ThrowAxe::Land() {
   isRunning = false;
   if (auto* trail = GetComponent<TrailRenderer>()) trail->Clear();
-  if (EffectManager* fx = EffectManager::Instance()) fx->PutEffectObject(EffectManager::Names::ThrowAxe, gameObject());
-  else gameObject()->SetActive(false);
+  if (EffectManager* fx = EffectManager::Instance())
+    fx->PutEffectObject(EffectManager::Names::ThrowAxe, gameObject());
+  else
+    gameObject()->SetActive(false);
 }

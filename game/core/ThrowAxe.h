@@ -15,10 +15,10 @@ class MeshRenderer;
 /// thrower's team colour. Purely a show; the damage has already been dealt.
 class ThrowAxe : public engine::Behaviour {
  public:
-  float time = 0.0f;       // seconds since the throw
-  float duration = 0.3f;   // seconds
+  float time = 0.0f;      // seconds since the throw
+  float duration = 0.3f;  // seconds
   engine::Vector3 startPos, endPos;
-  float height = 10.0f;    // metres the arc rises above the straight line
+  float height = 10.0f;  // metres the arc rises above the straight line
   bool isRunning = false;
   std::vector<std::shared_ptr<engine::Mesh>> meshes;  // one per team colour
   engine::Ref<engine::MeshRenderer> mesh;             // the child that shows the axe

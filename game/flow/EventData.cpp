@@ -35,9 +35,7 @@ std::optional<double> ParseNumber(const std::string& s) {
   return d;
 }
 
-void Unconvertible(const char* to) {
-  engine::Log::Warning("EventData: a slot does not convert to {}", to);
-}
+void Unconvertible(const char* to) { engine::Log::Warning("EventData: a slot does not convert to {}", to); }
 
 }  // namespace
 

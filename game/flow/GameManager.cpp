@@ -32,7 +32,8 @@ void Step(const Fn& entry, const char* what, A... args) {
     entry(args...);
     return;
   }
-  Log::WarningOnce(std::string("flow-screen:") + what, std::string("no ") + what + " in this scene; that step is skipped");
+  Log::WarningOnce(std::string("flow-screen:") + what,
+                   std::string("no ") + what + " in this scene; that step is skipped");
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ struct Reader {
     if (auto it = in.find(name); it != in.end()) Take(name, IsInt(*it), [&] { value = it->template get<int>(); });
   }
   void operator()(const char* name, bool& value) {
-    if (auto it = in.find(name); it != in.end()) Take(name, it->is_boolean(), [&] { value = it->template get<bool>(); });
+    if (auto it = in.find(name); it != in.end())
+      Take(name, it->is_boolean(), [&] { value = it->template get<bool>(); });
   }
   void operator()(const char* name, std::string& value) {
     if (auto it = in.find(name); it != in.end())
@@ -65,8 +66,7 @@ struct Reader {
 
 }  // namespace
 
-GameSave::SaveData::SaveData()
-    : skinRewardLevel(ConfigManager::StartSkinLevel), userName(ConfigManager::DefaultName) {}
+GameSave::SaveData::SaveData() : skinRewardLevel(ConfigManager::StartSkinLevel), userName(ConfigManager::DefaultName) {}
 
 std::string GameSave::SaveData::ToJson() const {
   OrderedJson out = OrderedJson::object();

@@ -13,20 +13,20 @@ class GameSave : public QorUtils::Singleton<GameSave> {
   class SaveData {
    public:
     SaveData();
-    int level = 0;          // matches finished with a result window
-    int playCount = 0;      // matches started
+    int level = 0;      // matches finished with a result window
+    int playCount = 0;  // matches started
     int gold = 0;
     int collectPeople = 0;  // toward the next leader skin
     int userRank = 0;
-    int userSkinIndex = 0;  // selected skin level
-    int exp = 0;            // within the current rank level
+    int userSkinIndex = 0;             // selected skin level
+    int exp = 0;                       // within the current rank level
     std::vector<int> unlockBuildings;  // UnlockBuildingState by building index
-    int expAdd = 0;         // earned, not yet shown on the rank bar
+    int expAdd = 0;                    // earned, not yet shown on the rank bar
     int highScore = 0;
     int levelStartBigger = 0;
     int levelBuildingDamage = 0;
     int levelIncomeAddition = 0;
-    int skinRewardLevel;    // unlocked skin levels
+    int skinRewardLevel;  // unlocked skin levels
     bool hasAppRated = false;
     std::string userName;
     bool firstTipsCollect = false;

@@ -30,9 +30,7 @@ class GlobalDelegate {
     std::memcpy(id_.method.data(), &method, sizeof(method));
   }
   /// A free function; the same function is the same listener.
-  GlobalDelegate(void (*fn)(A...)) : fn_(fn) {
-    std::memcpy(id_.method.data(), &fn, sizeof(fn));
-  }
+  GlobalDelegate(void (*fn)(A...)) : fn_(fn) { std::memcpy(id_.method.data(), &fn, sizeof(fn)); }
   /// Any callable; delegates made with the same non-null `key` are the same listener.
   GlobalDelegate(const void* key, std::function<void(A...)> fn) : fn_(std::move(fn)) {
     id_.object = key;

@@ -51,7 +51,7 @@ class GlobalEvent {
     std::vector<Callback> list;
     if (!Snapshot(eventType, typeid(std::tuple<std::decay_t<A>...>), list)) return;
     using Fn = std::function<void(const std::decay_t<A>&...)>;
-    for (const Callback& c : list) std::any_cast<const Fn&>(*c.invoke)(args...);
+    for (const Callback& c : list) std::any_cast<const Fn&> (*c.invoke)(args...);
   }
 
   /// The untyped forms behind Addlistener and Removelistener.

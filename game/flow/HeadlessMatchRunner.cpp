@@ -32,12 +32,9 @@ double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
 const char* AgentTypeName(AgentType t) {
   switch (t) {
-    case AgentType::Leader:
-      return "Leader";
-    case AgentType::Follow:
-      return "Follow";
-    case AgentType::Wondering:
-      return "Wondering";
+    case AgentType::Leader: return "Leader";
+    case AgentType::Follow: return "Follow";
+    case AgentType::Wondering: return "Wondering";
   }
   return "Unknown";
 }
@@ -175,8 +172,7 @@ void HeadlessMatchRunner::AfterFrame() {
         Fail("the scene was not reloaded after ResetGame");
       }
       return;
-    case Phase::Done:
-      return;
+    case Phase::Done: return;
   }
 }
 

@@ -88,6 +88,4 @@ int MatchTally::peakOf(int teamId) const {
   return it == peaks_.end() ? 0 : it->second;
 }
 
-int MatchTally::buildingsDemolished() const {
-  return buildingsAtStart_ - CountBuildings(/*standingOnly=*/true);
-}
+int MatchTally::buildingsDemolished() const { return buildingsAtStart_ - CountBuildings(/*standingOnly=*/true); }

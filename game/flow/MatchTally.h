@@ -27,7 +27,7 @@ class MatchTally {
 
   std::map<int, int> peaks_;
   std::shared_ptr<int> taken_;
-  std::set<int> brokenCars_;  // instance ids
+  std::set<int> brokenCars_;             // instance ids
   std::map<int, float> policeCoolDown_;  // catch cool-down of each officer last frame, by instance id
   int policeCatches_ = 0;
   int buildingsAtStart_ = 0;

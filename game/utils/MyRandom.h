@@ -41,10 +41,14 @@ class MyRandom : public Singleton<MyRandom> {
     return list[Range(0, static_cast<int>(list.size()))];
   }
   template <class T>
-  static T List(const std::vector<T>& list) { return List(std::span<const T>(list)); }
+  static T List(const std::vector<T>& list) {
+    return List(std::span<const T>(list));
+  }
   /// The plain-array form of List.
   template <class T>
-  static T Array(std::span<const T> array) { return List(array); }
+  static T Array(std::span<const T> array) {
+    return List(array);
+  }
 
   /// `count` distinct elements in drawing order; lists of fewer than two come back whole.
   template <class T>

@@ -7,11 +7,11 @@ namespace {
 constexpr int32_t kSeed = 161803398;
 // The state words subtract with 32-bit wrap-around; a seed near the largest magnitude relies on it.
 int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-}
+}  // namespace
 
 SubtractiveGenerator::SubtractiveGenerator(int32_t seed) {
-  int32_t subtraction = seed == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                                     : (seed < 0 ? -seed : seed);
+  int32_t subtraction =
+      seed == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : (seed < 0 ? -seed : seed);
   int32_t mj = kSeed - subtraction;
   seedArray_[55] = mj;
   int32_t mk = 1;

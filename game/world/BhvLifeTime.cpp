@@ -29,7 +29,8 @@ void BhvLifeTime::Update() {
 void BhvLifeTime::InvokeLifeTimeEnd() {
   // Listeners may recycle or destroy things; take the targets first.
   std::vector<std::pair<Ref<GameObject>, std::string>> calls;
-  for (const LifeTimeEndCall& c : onLifeTimeEnd) calls.emplace_back(c.target ? c.target : Ref<GameObject>(gameObject()), c.message);
+  for (const LifeTimeEndCall& c : onLifeTimeEnd)
+    calls.emplace_back(c.target ? c.target : Ref<GameObject>(gameObject()), c.message);
   for (auto& [target, message] : calls)
     if (GameObject* go = target.get()) go->SendMessage(message);
 }

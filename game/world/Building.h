@@ -28,15 +28,15 @@ class Building : public engine::Behaviour, public IDamageable, public ISeeThroug
   // Each renderer's own shared material, by renderer instance id.
   std::map<int, std::shared_ptr<engine::Material>> _originShadredMaterialCache;
   std::vector<engine::Ref<engine::MeshRenderer>> _meshRenderers;
-  bool isAlpha = false;       // showing the see-through material
-  bool isShakeDown = false;   // demolition started; damage is ignored from now on
-  float restTimer = 0.0f;     // seconds since the see-through material was last asked for
+  bool isAlpha = false;      // showing the see-through material
+  bool isShakeDown = false;  // demolition started; damage is ignored from now on
+  float restTimer = 0.0f;    // seconds since the see-through material was last asked for
   int level = 1;
-  int breakCount = 100;       // hit points of the level
-  int rewardCount = 5;        // people let out on demolition
+  int breakCount = 100;  // hit points of the level
+  int rewardCount = 5;   // people let out on demolition
   float hp = 100.0f;
   float mhp = 100.0f;
-  int index = 0;              // child index under BuildingsManager: its number in the save and in collect mode
+  int index = 0;  // child index under BuildingsManager: its number in the save and in collect mode
   engine::Ref<PlayerAgent> possessLeader;  // leader of the team that hit it last
 
   /// Seconds after which an unrenewed see-through request lapses.

@@ -25,8 +25,8 @@ using QorEvents::GlobalEvents;
 ENGINE_COMPONENT(CameraManager);
 
 namespace {
-constexpr float kWorldAngle = 270.0f;     // the city is seen from the north
-constexpr float kFollowSharpness = 4.0f;  // rig catch-up per second
+constexpr float kWorldAngle = 270.0f;      // the city is seen from the north
+constexpr float kFollowSharpness = 4.0f;   // rig catch-up per second
 constexpr float kNearCameraRadius = 1.0f;  // buildings this close to the camera are faded too
 
 ISeeThrough* SeeThroughOf(const Collider* c) {
@@ -161,7 +161,8 @@ void CameraManager::LateUpdate() {
 
   const LevelManager* level = LevelManager::Instance();
   if (!(level && level->GameEnd))
-    if (const PlayerAgent* leader = t->gameObject()->GetComponent<PlayerAgent>()) UpdateCameraScaleSetting(leader->amount);
+    if (const PlayerAgent* leader = t->gameObject()->GetComponent<PlayerAgent>())
+      UpdateCameraScaleSetting(leader->amount);
 
   _cameraScale = Mathf::Lerp(_cameraScale, cameraScale, dt);
   if (Camera* cam = _camera.get())

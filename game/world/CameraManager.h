@@ -23,15 +23,15 @@ class CameraManager : public engine::Behaviour {
 
   engine::Ref<engine::Transform> target;  // what the rig follows (the player's leader)
   engine::Vector3 targetPos = engine::Vector3::zero;
-  engine::Ref<engine::Camera> _camera;    // the camera below the rig
+  engine::Ref<engine::Camera> _camera;             // the camera below the rig
   std::shared_ptr<engine::Material> fadeMaterial;  // see-through look of buildings in the way
-  float fadeAlpha = 0.35f;                // opacity of fadeMaterial, 0..1
+  float fadeAlpha = 0.35f;                         // opacity of fadeMaterial, 0..1
   engine::Vector3 WorldDirection{-1.0f, 0.0f, 1.0f};
   /// The screen direction that walks the leader towards world +z.
   engine::Vector3 MoveDirection{1.0f, 0.0f, 0.0f};
-  float cameraScale = 0.0f;   // zoom step x 0.5
-  float _cameraScale = 0.0f;  // follows cameraScale smoothly
-  std::vector<engine::Vector3> cameraPosArr;  // camera local positions, one per zoom step
+  float cameraScale = 0.0f;                           // zoom step x 0.5
+  float _cameraScale = 0.0f;                          // follows cameraScale smoothly
+  std::vector<engine::Vector3> cameraPosArr;          // camera local positions, one per zoom step
   engine::Vector3 previewSkinPos{14.0f, 8.4f, 0.0f};  // camera local position in the skin shop
   bool isPreviewSkin = false;
   std::array<int, 4> cameraAmountArr{50, 200, 400, 600};  // crowd sizes at which the camera steps back

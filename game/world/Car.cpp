@@ -34,16 +34,16 @@ using QorUtils::MyRandom;
 ENGINE_COMPONENT(Car);
 
 namespace {
-constexpr float kTurnRate = 1.5f;         // of the frame time, toward the target
-constexpr float kDriftSpeed = 6.0f;       // metres per second a broken car slides at most
+constexpr float kTurnRate = 1.5f;    // of the frame time, toward the target
+constexpr float kDriftSpeed = 6.0f;  // metres per second a broken car slides at most
 constexpr float kFadeSeconds = 2.0f;
 constexpr float kPunchSeconds = 0.35f;
 constexpr float kSinkSeconds = 2.0f;
 constexpr float kDiveSeconds = 1.0f;
-constexpr float kDiveDepth = 5.0f;        // metres below the car's own height
+constexpr float kDiveDepth = 5.0f;  // metres below the car's own height
 constexpr float kRemoveDelay = 0.3f;
-constexpr float kReleaseSeconds = 1.0f;   // all people are out within this
-constexpr float kSpreadFraction = 0.6f;   // of the box's half sizes
+constexpr float kReleaseSeconds = 1.0f;  // all people are out within this
+constexpr float kSpreadFraction = 0.6f;  // of the box's half sizes
 constexpr int kSensorSlots = 4;
 
 std::shared_ptr<Material> SharedFadeMaterial() {
@@ -166,8 +166,10 @@ void Car::Sense() {
     if (std::find(before.begin(), before.end(), c) != before.end()) continue;
     Collider* other = c.get();
     if (!other) continue;
-    if (SeaTrigger* sea = other->GetComponent<SeaTrigger>()) sea->OnTriggerEnter(box);
-    else OnTriggerEnter(other);
+    if (SeaTrigger* sea = other->GetComponent<SeaTrigger>())
+      sea->OnTriggerEnter(box);
+    else
+      OnTriggerEnter(other);
   }
 }
 
@@ -247,7 +249,8 @@ void Car::DamageSelf(GameObject* from, float damage) {
     DOShakePosition(model, 0.1f, 0.1f, 10, 90.0f, true).SetTarget(model->gameObject());
     if (ConfigManager::UseBuildingEffect) PlayHitEffect(from);
   }
-  if (TeamOf(from) == 0) GlobalEvent::Dispatcher(GlobalEvents::OnUpdateBuildingHPBar, static_cast<IDamageable*>(this), hp / mhp);
+  if (TeamOf(from) == 0)
+    GlobalEvent::Dispatcher(GlobalEvents::OnUpdateBuildingHPBar, static_cast<IDamageable*>(this), hp / mhp);
 }
 
 void Car::PlayHitEffect(GameObject* from) {

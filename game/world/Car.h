@@ -26,18 +26,18 @@ class PlayerAgent;
 /// colliders are no triggers: they neither stop nor remove a car.
 class Car : public engine::Behaviour, public IDamageable {
  public:
-  int rewardCount = 20;       // people released when broken
+  int rewardCount = 20;  // people released when broken
   float hp = 100.0f;
   float mhp = 100.0f;
-  float speed = 10.0f;        // metres per second
-  bool isFadingOut = false;   // drove into the sea
+  float speed = 10.0f;       // metres per second
+  bool isFadingOut = false;  // drove into the sea
   bool isBroken = false;
   engine::Ref<PlayerAgent> possessLeader;  // whose team hit it last
   engine::Ref<engine::Rigidbody> body;
   engine::Vector3 moveDir = engine::Vector3::zero;  // from the car to its target crossing
-  std::shared_ptr<engine::Material> fadeMaterial;  // blended, with "_AlphaScale"; a shared one when unset
-  int curSelectPoint = -1;    // road point id the car drives to; -1 for none
-  int modelColour = -1;       // car colour the model is built in when the template has none; -1 picks one
+  std::shared_ptr<engine::Material> fadeMaterial;   // blended, with "_AlphaScale"; a shared one when unset
+  int curSelectPoint = -1;                          // road point id the car drives to; -1 for none
+  int modelColour = -1;  // car colour the model is built in when the template has none; -1 picks one
 
   void Awake() override;
   void Update() override;

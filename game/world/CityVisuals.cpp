@@ -69,7 +69,8 @@ void CityVisuals::Start() {
 std::vector<GroundRect> CityVisuals::DressBuildings(Transform* root) {
   std::vector<GroundRect> footprints;
   if (!root) {
-    engine::Log::WarningOnce("CityVisuals:Buildings", "CityVisuals: no \"Buildings\" object; the city has no buildings");
+    engine::Log::WarningOnce("CityVisuals:Buildings",
+                             "CityVisuals: no \"Buildings\" object; the city has no buildings");
     return footprints;
   }
   for (Transform* t : root->children()) {
@@ -106,7 +107,8 @@ StreetPlan CityVisuals::ReadStreetPlan(Transform* root, float sidewalk) {
     }
     plan.crossings.push_back(c);
     if (auto* road = t->gameObject()->GetComponent<RoadPoint>())
-      recorded = recorded || std::any_of(road->closePoints.begin(), road->closePoints.end(), [](int n) { return n >= 0; });
+      recorded =
+          recorded || std::any_of(road->closePoints.begin(), road->closePoints.end(), [](int n) { return n >= 0; });
   }
   if (!recorded) {
     plan.ConnectAlongAxes(kRoadReachMetres);
@@ -119,7 +121,8 @@ StreetPlan CityVisuals::ReadStreetPlan(Transform* root, float sidewalk) {
     if (!road) continue;
     for (int other : road->closePoints) {
       if (other < 0 || other >= n || other == i) continue;
-      if (seen.insert({std::min(i, other), std::max(i, other)}).second) plan.roads.push_back({std::min(i, other), std::max(i, other)});
+      if (seen.insert({std::min(i, other), std::max(i, other)}).second)
+        plan.roads.push_back({std::min(i, other), std::max(i, other)});
     }
   }
   return plan;
@@ -143,7 +146,9 @@ float CityVisuals::DressCoast(const StreetPlan& plan, const std::vector<GroundRe
                      CityPalette::quay, CityPalette::trim);
       mesh->Apply();
       mesh->name = "Quay";
-      AddRenderer("Quay", t, mesh, "CityGround", false)->transform()->set_localPosition(box->center() - Vector3(0, box->center().y, 0));
+      AddRenderer("Quay", t, mesh, "CityGround", false)
+          ->transform()
+          ->set_localPosition(box->center() - Vector3(0, box->center().y, 0));
     }
   }
   if (islandApothemMetres > 0.0f) {
@@ -160,7 +165,8 @@ float CityVisuals::DressCoast(const StreetPlan& plan, const std::vector<GroundRe
     apothem = apothem * 1.1f + 12.0f;
   }
   AddRenderer("IslandGround", transform(), IslandModelBuilder::Ground(apothem), "CityGround", false);
-  AddRenderer("Sea", transform(), IslandModelBuilder::Sea(apothem, seaExtentMetres), "CitySea", false)->receiveShadows = false;
+  AddRenderer("Sea", transform(), IslandModelBuilder::Sea(apothem, seaExtentMetres), "CitySea", false)->receiveShadows =
+      false;
   return apothem;
 }
 

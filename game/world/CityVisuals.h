@@ -17,13 +17,13 @@ class Transform;
 /// "Buildings", "CrossPoints" and "Walls".
 class CityVisuals : public engine::Behaviour {
  public:
-  bool decorate = true;           // trees, bushes, benches and lamps
+  bool decorate = true;             // trees, bushes, benches and lamps
   float seaExtentMetres = 1400.0f;  // from the island's centre
-  float fogStartMetres = 0.0f;    // both above zero: this scene's haze, else the default daylight
+  float fogStartMetres = 0.0f;      // both above zero: this scene's haze, else the default daylight
   float fogEndMetres = 0.0f;
   float sidewalkMetres = 2.5f;
   float islandApothemMetres = 0.0f;  // island centre to the middle of a coast side; 0: from the walls
-  bool scatterTrees = true;         // trees on open grass as well as along the streets
+  bool scatterTrees = true;          // trees on open grass as well as along the streets
 
   void Start() override;
 

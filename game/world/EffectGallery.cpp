@@ -23,7 +23,8 @@ constexpr float kAxeDuration = 0.3f;  // as an agent's throw
 constexpr float kAxeHeight = 3.0f;
 constexpr float kShotLength = 6.0f;  // the game's 15 m would cross the neighbouring pads
 
-MeshRenderer* AddMesh(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, const Color& c, const Vector3& at) {
+MeshRenderer* AddMesh(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, const Color& c,
+                      const Vector3& at) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform()->set_position(at);
   auto* r = go->AddComponent<MeshRenderer>();

@@ -101,7 +101,8 @@ void EffectVisual::Awake() {
   if (model.empty()) return;
   auto* r = GetComponent<MeshRenderer>();
   if (!r) {
-    Log::WarningOnce("effect-visual:" + gameObject()->name(), "EffectVisual on " + gameObject()->name() + " has no MeshRenderer");
+    Log::WarningOnce("effect-visual:" + gameObject()->name(),
+                     "EffectVisual on " + gameObject()->name() + " has no MeshRenderer");
     return;
   }
   if (model == "Axe") {

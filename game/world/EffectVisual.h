@@ -10,15 +10,15 @@
 /// grow-and-fade for rings, glows and tracer lines each time the effect is taken into use.
 class EffectVisual : public engine::Behaviour {
  public:
-  std::string model;            // "Axe", "Gun", "Orb", "Ring" or empty: the MeshRenderer's mesh
-  engine::Color color = engine::Color::white;  // the model's colour (the axe's team colour)
-  bool litParticles = false;    // particle systems on this object draw shaded (debris chunks)
-  float pulseDuration = 0.0f;   // seconds; 0: no grow-and-fade
-  float pulseScaleFrom = 1.0f;  // times the object's own scale at the start of the pulse
-  float pulseScaleTo = 1.0f;    // ... and at its end
-  bool fadeOut = true;          // alpha falls to zero over the pulse
+  std::string model;                                    // "Axe", "Gun", "Orb", "Ring" or empty: the MeshRenderer's mesh
+  engine::Color color = engine::Color::white;           // the model's colour (the axe's team colour)
+  bool litParticles = false;                            // particle systems on this object draw shaded (debris chunks)
+  float pulseDuration = 0.0f;                           // seconds; 0: no grow-and-fade
+  float pulseScaleFrom = 1.0f;                          // times the object's own scale at the start of the pulse
+  float pulseScaleTo = 1.0f;                            // ... and at its end
+  bool fadeOut = true;                                  // alpha falls to zero over the pulse
   engine::Vector3 flyVelocity = engine::Vector3::zero;  // m/s in the parent's space, during the pulse
-  float flyGravity = 0.0f;      // m/s² pulling the flight down
+  float flyGravity = 0.0f;                              // m/s² pulling the flight down
 
   void Awake() override;
   void OnEnable() override;

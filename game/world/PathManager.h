@@ -16,9 +16,9 @@ class PathManager : public engine::Behaviour {
   /// A crossing of the road graph.
   struct Point {
     engine::Vector3 position = engine::Vector3::zero;  // local to crossPointRoot, which sits at the world origin
-    engine::Ref<engine::GameObject> child;              // the cross-point object (carries the RoadPoint)
-    int id = 0;                                         // index in points and child index under crossPointRoot
-    std::array<int, 4> closePoints{-1, -1, -1, -1};     // neighbour per direction +z, +x, -z, -x; -1 for none
+    engine::Ref<engine::GameObject> child;             // the cross-point object (carries the RoadPoint)
+    int id = 0;                                        // index in points and child index under crossPointRoot
+    std::array<int, 4> closePoints{-1, -1, -1, -1};    // neighbour per direction +z, +x, -z, -x; -1 for none
     bool allowNpcSpawner = true;
     bool allowPlayerSpawner = true;
     bool isEdgePoint = false;

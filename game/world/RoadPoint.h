@@ -18,7 +18,7 @@ class RoadPoint : public engine::Behaviour {
   // The cached collider belongs to the original object, never to a copy.
   RoadPoint(const RoadPoint& other);
 
-  std::array<int, 4> closePoints{-1, -1, -1, -1};  // neighbour id per direction: +z, +x, -z, -x
+  std::array<int, 4> closePoints{-1, -1, -1, -1};   // neighbour id per direction: +z, +x, -z, -x
   std::array<engine::Vector3, 4> closeOffsetPos{};  // metres from this crossing to each neighbour found
   bool allowPlayerGenerate = true;
   bool allowNpcGenerate = true;

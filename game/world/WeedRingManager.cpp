@@ -99,8 +99,10 @@ WeedRingManager::StageTable WeedRingManager::DefaultTimeConfig() {
 int WeedRingManager::SetTimeConfig(const StageTable& rows) {
   StageTable usable;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (UsableRow(rows[i])) usable.push_back(rows[i]);
-    else RefuseRow(i, rows[i]);
+    if (UsableRow(rows[i]))
+      usable.push_back(rows[i]);
+    else
+      RefuseRow(i, rows[i]);
   }
   if (usable.empty()) {
     Log::Warning("ring stage table: no usable stage; the table stays as it was");

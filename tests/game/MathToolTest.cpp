@@ -14,7 +14,9 @@ using QorUtils::MathTool;
 namespace {
 
 TEST(MathToolTest, WrapIsCircular) {
-  struct Case { int value, min, max, expected; };
+  struct Case {
+    int value, min, max, expected;
+  };
   for (auto c : {Case{-1, 0, 8, 7}, Case{8, 0, 8, 0}, Case{3, 2, 2, 0}, Case{17, 0, 8, 1}, Case{-9, 0, 8, 7},
                  Case{1, 2, 5, 4}, Case{5, 5, 3, 0}})
     EXPECT_EQ(MathTool::Wrap(c.value, c.min, c.max), c.expected) << c.value << " in [" << c.min << "," << c.max << ")";
@@ -56,7 +58,7 @@ TEST(Math3dTest, SegmentIntersections) {
 
   EXPECT_TRUE(Math3d::IsLineLineIntersection({0, 0}, {2, 2}, {0, 2}, {2, 0}));
   EXPECT_TRUE(Math3d::IsLineLineIntersection({0, 0}, {2, 0}, {1, -1}, {1, 1}));
-  EXPECT_TRUE(Math3d::IsLineLineIntersection({0, 0}, {1, 1}, {1, 1}, {3, 0}));  // touching ends
+  EXPECT_TRUE(Math3d::IsLineLineIntersection({0, 0}, {1, 1}, {1, 1}, {3, 0}));    // touching ends
   EXPECT_FALSE(Math3d::IsLineLineIntersection({0, 0}, {2, 0}, {3, -1}, {3, 1}));  // B beyond A's end
   EXPECT_FALSE(Math3d::IsLineLineIntersection({0, 0}, {2, 0}, {1, 1}, {1, 3}));   // A short of B
   EXPECT_FALSE(Math3d::IsLineLineIntersection({0, 0}, {1, 1}, {0, 1}, {1, 2}));

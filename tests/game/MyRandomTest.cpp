@@ -118,7 +118,8 @@ TEST(MyRandomTest, WeightIndexFindsTheFirstRunningTotalReachingTheDraw) {
 
 TEST(MyRandomTest, WeightedListsNeverPickAZeroWeightAndSurviveAllZero) {
   MyRandom::SetSeed(11);
-  for (int i = 0; i < 100; ++i) EXPECT_NE(MyRandom::ListWeight(std::vector<int>{10, 20, 30}, std::vector<int>{1, 0, 1}), 20);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_NE(MyRandom::ListWeight(std::vector<int>{10, 20, 30}, std::vector<int>{1, 0, 1}), 20);
   EXPECT_EQ(MyRandom::ListWeight(std::vector<int>{10, 20}, std::vector<int>{0, 0}), 20);
   auto picks = MyRandom::ListMultWeight(std::vector<int>{10, 20, 30}, std::vector<int>{0, 0, 0}, 3);
   EXPECT_EQ(picks, (std::vector<int>{30, 20, 10}));  // every failed pick clips to the last

@@ -117,8 +117,10 @@ TEST(CharacterGalleryScreenshot, EverySkinInItsTeamColourFromTheMatchCamera) {
     if (!Saturated(p.teamColor)) continue;
     ++saturated;
     const Vector3 chest = (p.closeUp ? closeUp : cam).WorldToScreenPoint(p.position + Vector3(0, 0.85f, 0));
-    if (shot.TeamPixelsNear(chest, p.closeUp ? 20 : 8, p.teamColor) >= 4) ++seen;
-    else ADD_FAILURE() << "skin " << p.skinId << " (" << p.clip << ") shows no team colour at its place";
+    if (shot.TeamPixelsNear(chest, p.closeUp ? 20 : 8, p.teamColor) >= 4)
+      ++seen;
+    else
+      ADD_FAILURE() << "skin " << p.skinId << " (" << p.clip << ") shows no team colour at its place";
   }
   EXPECT_EQ(seen, saturated);
   // The team colour stays on the cloth: close up, every face still shows its own skin tone.
@@ -173,8 +175,8 @@ TEST(CharacterGalleryScreenshot, ThreeHundredCharactersOfTenTeamsFromTheMatchCam
       GameObject* go = library.CreateCharacter(teams[t], colors[teams[t]]);
       go->transform()->set_position(c + Vector3(std::sin(b) * r, 0, std::cos(b) * r));
       go->transform()->set_eulerAngles(Vector3(0, heading + Random::Range(-20.0f, 20.0f), 0));
-      library.Get(teams[t], colors[teams[t]]).frames.Play(*go->GetComponent<VatRenderer>(), clips[k % 5],
-                                                          Random::Range(0.0f, 1.0f));
+      library.Get(teams[t], colors[teams[t]])
+          .frames.Play(*go->GetComponent<VatRenderer>(), clips[k % 5], Random::Range(0.0f, 1.0f));
     }
     auto* axe = GameObject::Create("Axe")->AddComponent<MeshRenderer>();
     axe->mesh = axes.Get(colors[teams[t]]);

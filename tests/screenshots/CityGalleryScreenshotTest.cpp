@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -146,8 +146,8 @@ TEST_F(CityGalleryScreenshot, MatchCityFromAboveAndAtACrossing) {
   for (Transform* c : crossings->children())
     if (c->position().sqrMagnitude() < at.sqrMagnitude()) at = c->position();
   const float distance = 60.0f;
-  cam->transform()->set_position(at + Vector3(0, distance * std::sin(55.0f * Mathf::Deg2Rad),
-                                              -distance * std::cos(55.0f * Mathf::Deg2Rad)));
+  cam->transform()->set_position(
+      at + Vector3(0, distance * std::sin(55.0f * Mathf::Deg2Rad), -distance * std::cos(55.0f * Mathf::Deg2Rad)));
   cam->transform()->set_eulerAngles(Vector3(55, 0, 0));
   const auto street = Shoot(e, *renderer, ShotPath("city_street.png"));
   ExpectCheerful(street, "street");

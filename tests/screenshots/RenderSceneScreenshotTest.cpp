@@ -34,15 +34,15 @@ Mesh WalkerPose(float phase) {
   const float swing = std::sin(phase) * 35.0f;
   auto part = [&](const Vector3& size, const Color& c, const Vector3& pivot, float angle, const Vector3& hang) {
     auto box = MeshBuilder::Box(size, c);
-    const Matrix4x4 at = Matrix4x4::TRS(pivot, Quaternion::Euler(angle, 0, 0), Vector3::one) *
-                         Matrix4x4::Translate(hang);
+    const Matrix4x4 at =
+        Matrix4x4::TRS(pivot, Quaternion::Euler(angle, 0, 0), Vector3::one) * Matrix4x4::Translate(hang);
     MeshBuilder::Append(m, *box, at);
   };
-  part({0.5f, 0.6f, 0.3f}, kTeam, {0, 1.05f, 0}, 0, {0, 0, 0});                         // body
-  part({0.36f, 0.36f, 0.36f}, kSkin, {0, 1.55f, 0}, 0, {0, 0, 0});                      // head
-  part({0.18f, 0.7f, 0.2f}, kTeam * 0.8f, {-0.14f, 0.75f, 0}, swing, {0, -0.35f, 0});   // legs
+  part({0.5f, 0.6f, 0.3f}, kTeam, {0, 1.05f, 0}, 0, {0, 0, 0});                        // body
+  part({0.36f, 0.36f, 0.36f}, kSkin, {0, 1.55f, 0}, 0, {0, 0, 0});                     // head
+  part({0.18f, 0.7f, 0.2f}, kTeam * 0.8f, {-0.14f, 0.75f, 0}, swing, {0, -0.35f, 0});  // legs
   part({0.18f, 0.7f, 0.2f}, kTeam * 0.8f, {0.14f, 0.75f, 0}, -swing, {0, -0.35f, 0});
-  part({0.14f, 0.55f, 0.14f}, kSkin, {-0.34f, 1.32f, 0}, -swing, {0, -0.27f, 0});      // arms
+  part({0.14f, 0.55f, 0.14f}, kSkin, {-0.34f, 1.32f, 0}, -swing, {0, -0.27f, 0});  // arms
   part({0.14f, 0.55f, 0.14f}, kSkin, {0.34f, 1.32f, 0}, swing, {0, -0.27f, 0});
   m.Apply();
   return m;
@@ -100,7 +100,8 @@ StreetScene BuildScene() {
   }
   // Roof details: a cone and a dome, to show the flat shading of rounder shapes.
   add("Tower", MeshBuilder::Cylinder(1.6f, 0.0f, 2.5f, 6, Color(0.99f, 0.95f, 0.80f)), Material::CreateLit(),
-      Vector3(-7, 3.0f, -4))->shadowCastingMode = ShadowCastingMode::On;
+      Vector3(-7, 3.0f, -4))
+      ->shadowCastingMode = ShadowCastingMode::On;
   add("Dome", MeshBuilder::Sphere(1.5f, 4, 8, Color(0.85f, 0.95f, 1.0f)), Material::CreateLit(), Vector3(7, 10.0f, 10))
       ->shadowCastingMode = ShadowCastingMode::On;
 
@@ -112,7 +113,8 @@ StreetScene BuildScene() {
   auto vatMaterial = VertexAnimation::CreateMaterial(*baked, 16.0f);
   for (int k = 0; k < 7; ++k) {
     auto* go = GameObject::Create("Walker");
-    go->transform()->set_position(Vector3(-1.8f + 0.6f * static_cast<float>(k % 4), 0, 1.0f + 1.1f * static_cast<float>(k)));
+    go->transform()->set_position(
+        Vector3(-1.8f + 0.6f * static_cast<float>(k % 4), 0, 1.0f + 1.1f * static_cast<float>(k)));
     go->transform()->set_eulerAngles(Vector3(0, 180.0f + 12.0f * static_cast<float>(k), 0));
     auto* r = go->AddComponent<VatRenderer>();
     r->mesh = restPose;
@@ -176,7 +178,9 @@ class Shot {
   int w_, h_;
 };
 
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 }  // namespace
 

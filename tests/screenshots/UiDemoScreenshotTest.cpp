@@ -21,7 +21,9 @@ constexpr int kWidth = 540, kHeight = 960;
 struct Rgb {
   int r, g, b;
 };
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 class Picture {
  public:

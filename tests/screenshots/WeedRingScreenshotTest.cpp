@@ -36,7 +36,8 @@ const Json* FindNode(const Json& list, const std::string& name) {
 
 Vector3 Vec(const Json& j) { return Vector3(j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()); }
 
-MeshRenderer* Add(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, const Vector3& at) {
+MeshRenderer* Add(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                  const Vector3& at) {
   auto* go = GameObject::Create(name);
   go->transform()->set_position(at);
   auto* r = go->AddComponent<MeshRenderer>();

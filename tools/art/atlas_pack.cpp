@@ -1,10 +1,10 @@
 #include "tools/art/atlas_pack.h"
 
+#include <stb_rect_pack.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-
-#include <stb_rect_pack.h>
 
 namespace tagalong::art {
 namespace {
@@ -20,8 +20,7 @@ int nextPowerOfTwo(int v) {
 // Fills a bin of the given width, rect by rect in the caller's order. Feeding stb one rect at a
 // time keeps its own (unstable) sort from deciding which of two equal rects goes first.
 std::optional<int> tryWidth(int width, int maxHeight, const std::vector<PackItem>& items,
-                            const std::vector<std::size_t>& order, int padding,
-                            std::vector<Placement>& out) {
+                            const std::vector<std::size_t>& order, int padding, std::vector<Placement>& out) {
   stbrp_context ctx;
   std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
   stbrp_init_target(&ctx, width, maxHeight, nodes.data(), static_cast<int>(nodes.size()));
@@ -71,9 +70,7 @@ std::optional<PackResult> pack(const std::vector<PackItem>& items, const PackOpt
     if (!used) return;
     const int height = options.powerOfTwo ? nextPowerOfTwo(*used) : alignUp(*used, 4);
     if (height > options.maxSize) return;
-    auto score = [](int w, int h) {
-      return std::make_tuple(std::max(w, h), static_cast<long long>(w) * h, w);
-    };
+    auto score = [](int w, int h) { return std::make_tuple(std::max(w, h), static_cast<long long>(w) * h, w); };
     if (!best || score(width, height) < score(best->width, best->height)) {
       best = PackResult{width, height, placed};
     }
@@ -81,8 +78,7 @@ std::optional<PackResult> pack(const std::vector<PackItem>& items, const PackOpt
   if (options.powerOfTwo) {
     for (int w = nextPowerOfTwo(widest); w <= options.maxSize; w <<= 1) consider(w);
   } else {
-    const int upper = std::min(options.maxSize,
-                               alignUp(std::max(widest, static_cast<int>(2 * std::sqrt(area))), 4));
+    const int upper = std::min(options.maxSize, alignUp(std::max(widest, static_cast<int>(2 * std::sqrt(area))), 4));
     for (int w = alignUp(widest, 4); w <= upper; w += 4) consider(w);
     if (!best && upper < options.maxSize) consider(options.maxSize);
   }
@@ -140,8 +136,7 @@ void bleedTransparentColour(Image& image, int passes) {
   }
 }
 
-nlohmann::json describe(const PackResult& layout, const std::string& imageFile,
-                        const std::vector<FrameMeta>& meta) {
+nlohmann::json describe(const PackResult& layout, const std::string& imageFile, const std::vector<FrameMeta>& meta) {
   nlohmann::json frames = nlohmann::json::object();
   for (std::size_t i = 0; i < layout.placements.size(); ++i) {
     const Placement& p = layout.placements[i];
@@ -150,10 +145,7 @@ nlohmann::json describe(const PackResult& layout, const std::string& imageFile,
     if (meta[i].pivot) f["pivot"] = *meta[i].pivot;
     frames[p.name] = std::move(f);
   }
-  return {{"image", imageFile},
-          {"width", layout.width},
-          {"height", layout.height},
-          {"frames", std::move(frames)}};
+  return {{"image", imageFile}, {"width", layout.width}, {"height", layout.height}, {"frames", std::move(frames)}};
 }
 
 }  // namespace tagalong::art

@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace tagalong::art {
 
@@ -19,9 +18,7 @@ struct Image {
   Image() = default;
   Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
   std::uint8_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-  const std::uint8_t* at(int x, int y) const {
-    return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-  }
+  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
 struct PackOptions {
@@ -56,15 +53,14 @@ std::optional<PackResult> pack(const std::vector<PackItem>& items, const PackOpt
 
 // Copies each frame to its place and extrudes its edge pixels into the padding, so bilinear
 // sampling at a frame's border never picks up a neighbour.
-Image compose(const PackResult& layout, const std::vector<const Image*>& imagesByPlacement,
-              int padding);
+Image compose(const PackResult& layout, const std::vector<const Image*>& imagesByPlacement, int padding);
 
 // Gives fully transparent pixels the colour of their nearest visible neighbours; with straight
 // alpha this keeps filtered edges from going dark, which matters for sprites tinted at run time.
 void bleedTransparentColour(Image& image, int passes);
 
 struct FrameMeta {
-  std::optional<std::array<int, 4>> border;  // left, bottom, right, top in pixels
+  std::optional<std::array<int, 4>> border;    // left, bottom, right, top in pixels
   std::optional<std::array<double, 2>> pivot;  // 0..1 from the frame's top-left
 };
 

@@ -1,15 +1,15 @@
 // tagalong_atlaspack: packs the rasterised frames of one atlas into a PNG sheet and a JSON
 // frame table. Slice borders, pivots and sheet options come from the art manifest.
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
 #include <stdexcept>
-
-#include <CLI/CLI.hpp>
-#include <stb_image.h>
-#include <stb_image_write.h>
 
 #include "tools/art/atlas_pack.h"
 
@@ -33,13 +33,10 @@ art::FrameMeta readMeta(const json& entry, const std::string& key, const art::Im
   if (entry.contains("border")) {
     auto b = entry.at("border").get<std::array<int, 4>>();
     const auto [left, bottom, right, top] = b;
-    if (left < 0 || bottom < 0 || right < 0 || top < 0 || left + right > img.width ||
-        bottom + top > img.height) {
-      throw std::runtime_error(key + ": border [" + std::to_string(left) + ", " +
-                               std::to_string(bottom) + ", " + std::to_string(right) + ", " +
-                               std::to_string(top) + "] does not fit a " +
-                               std::to_string(img.width) + "x" + std::to_string(img.height) +
-                               " frame");
+    if (left < 0 || bottom < 0 || right < 0 || top < 0 || left + right > img.width || bottom + top > img.height) {
+      throw std::runtime_error(key + ": border [" + std::to_string(left) + ", " + std::to_string(bottom) + ", " +
+                               std::to_string(right) + ", " + std::to_string(top) + "] does not fit a " +
+                               std::to_string(img.width) + "x" + std::to_string(img.height) + " frame");
     }
     meta.border = b;
   }
@@ -96,8 +93,7 @@ int main(int argc, char** argv) {
     }
     const auto layout = art::pack(items, options);
     if (!layout) {
-      throw std::runtime_error("frames of " + atlas + " do not fit in " +
-                               std::to_string(options.maxSize) + " px");
+      throw std::runtime_error("frames of " + atlas + " do not fit in " + std::to_string(options.maxSize) + " px");
     }
 
     std::vector<const art::Image*> byPlacement;
@@ -106,20 +102,18 @@ int main(int argc, char** argv) {
       const art::Image& img = images.at(p.name);
       byPlacement.push_back(&img);
       const std::string key = prefix + p.name;
-      meta.push_back(frameCfg.contains(key) ? readMeta(frameCfg.at(key), key, img)
-                                            : art::FrameMeta{});
+      meta.push_back(frameCfg.contains(key) ? readMeta(frameCfg.at(key), key, img) : art::FrameMeta{});
     }
     const art::Image sheet = art::compose(*layout, byPlacement, options.padding);
-    if (!stbi_write_png(pngPath.c_str(), sheet.width, sheet.height, 4, sheet.rgba.data(),
-                        sheet.width * 4)) {
+    if (!stbi_write_png(pngPath.c_str(), sheet.width, sheet.height, 4, sheet.rgba.data(), sheet.width * 4)) {
       throw std::runtime_error("cannot write " + pngPath);
     }
     const std::string imageFile = pngPath.substr(pngPath.find_last_of('/') + 1);
     std::ofstream out(jsonPath);
     out << art::describe(*layout, imageFile, meta).dump(2) << '\n';
     if (!out) throw std::runtime_error("cannot write " + jsonPath);
-    std::cout << atlas << ": " << layout->placements.size() << " frames in " << sheet.width
-              << "x" << sheet.height << '\n';
+    std::cout << atlas << ": " << layout->placements.size() << " frames in " << sheet.width << "x" << sheet.height
+              << '\n';
   } catch (const std::exception& e) {
     std::cerr << "tagalong_atlaspack: " << e.what() << '\n';
     return 1;

@@ -147,14 +147,21 @@ void ShortenStreets(Grid& g, const CityConfig& c, Rng& rng) {
   for (auto* lines : {&g.alongZ, &g.alongX})
     for (StreetLine& l : *lines)
       if (!l.avenue && std::abs(l.index) >= 1 && std::abs(l.index) < g.n) candidates.push_back(&l);
-  for (size_t i = candidates.size(); i > 1; --i) std::swap(candidates[i - 1], candidates[rng.Int(0, static_cast<int>(i))]);
+  for (size_t i = candidates.size(); i > 1; --i)
+    std::swap(candidates[i - 1], candidates[rng.Int(0, static_cast<int>(i))]);
   int done = 0;
   for (StreetLine* l : candidates) {
     if (done >= c.shortenedStreets) break;
     const StreetLine before = *l;
     const int cut = rng.Int(1, 3);
-    if (rng.Chance(0.5f)) l->spanLast -= cut; else l->spanFirst += cut;
-    if (Valid(g, BuildCrossings(g, c), c)) ++done; else *l = before;
+    if (rng.Chance(0.5f))
+      l->spanLast -= cut;
+    else
+      l->spanFirst += cut;
+    if (Valid(g, BuildCrossings(g, c), c))
+      ++done;
+    else
+      *l = before;
   }
 }
 
@@ -179,7 +186,8 @@ void AddCoastEnds(std::vector<Crossing>& xs, const Grid& g, const CityConfig& c)
       end.k = alongZ ? k : sign * (g.n + 1);
       end.m = alongZ ? sign * (g.n + 1) : m;
       end.coastEnd = true;
-      end.position = alongZ ? Vector3(street.coordMetres, 0.0f, sign * centre) : Vector3(sign * centre, 0.0f, street.coordMetres);
+      end.position =
+          alongZ ? Vector3(street.coordMetres, 0.0f, sign * centre) : Vector3(sign * centre, 0.0f, street.coordMetres);
       end.boxSizeMetres = alongZ ? Vector3(street.widthMetres, c.crossingHeightMetres, c.coastEndDepthMetres)
                                  : Vector3(c.coastEndDepthMetres, c.crossingHeightMetres, street.widthMetres);
       end.neighbours[(slot + 2) % 4] = static_cast<int>(i);
@@ -278,8 +286,9 @@ class BuildingPlacer {
     int level = r < 0.3f ? 5 : r < 0.5f ? 4 : r < 0.7f ? 3 : r < 0.9f ? 2 : 1;
     if (rng_.Chance(c_.levelJitterChance)) level += rng_.Chance(0.5f) ? 1 : -1;
     level = std::clamp(level, 1, std::min(5, maxLevel));
-    static const char* const kKinds[6][2] = {{"", ""},           {"House", "Cottage"}, {"Shop", "Apartment"},
-                                             {"Office", "Hotel"}, {"Tower", "Bank"},     {"Skyscraper", "Spire"}};
+    static const char* const kKinds[6][2] = {
+        {"", ""},          {"House", "Cottage"},   {"Shop", "Apartment"}, {"Office", "Hotel"},
+        {"Tower", "Bank"}, {"Skyscraper", "Spire"}};
     const float h = Q(c_.buildingHeightMetres[level] * (1.0f + rng_.Range(-c_.heightJitter, c_.heightJitter)));
     Building b;
     b.level = level;
@@ -306,14 +315,17 @@ void PlaceBuildings(const Grid& g, const CityConfig& c, Rng& rng, std::vector<Bu
   };
   for (int m = n - 1; m >= -n; --m)
     for (int k = -n; k < n; ++k) {
-      if (!g.OnNetwork(k, m) || !g.OnNetwork(k + 1, m) || !g.OnNetwork(k, m + 1) || !g.OnNetwork(k + 1, m + 1)) continue;
+      if (!g.OnNetwork(k, m) || !g.OnNetwork(k + 1, m) || !g.OnNetwork(k, m + 1) || !g.OnNetwork(k + 1, m + 1))
+        continue;
       Rect r{g.V(k).coordMetres + edge(g.V(k), m, m + 1), g.H(m).coordMetres + edge(g.H(m), k, k + 1),
              g.V(k + 1).coordMetres - edge(g.V(k + 1), m, m + 1), g.H(m + 1).coordMetres - edge(g.H(m + 1), k, k + 1)};
       placer.Block(r, 5);
     }
   // Low houses on the outer side of the rim streets, facing the city, leaving room for the
   // avenues that run on to the sea.
-  auto beside = [&](const StreetLine& l) { return RunsToTheSea(l) ? l.widthMetres * 0.5f + c.sidewalkMetres : c.lotGapMetres * 0.5f; };
+  auto beside = [&](const StreetLine& l) {
+    return RunsToTheSea(l) ? l.widthMetres * 0.5f + c.sidewalkMetres : c.lotGapMetres * 0.5f;
+  };
   for (int i = -(n - 1); i < n - 1; ++i) {
     const StreetLine &east = g.V(n), &west = g.V(-n), &north = g.H(n), &south = g.H(-n);
     const float z0 = g.H(i).coordMetres + beside(g.H(i)), z1 = g.H(i + 1).coordMetres - beside(g.H(i + 1));

@@ -68,8 +68,8 @@ Json Buildings(const CityLayout& city) {
   return root;
 }
 
-Json Coast(const std::vector<GroundBox>& boxes, const std::string& root, const std::string& child,
-           const char* layer, bool trigger, const char* component = nullptr) {
+Json Coast(const std::vector<GroundBox>& boxes, const std::string& root, const std::string& child, const char* layer,
+           bool trigger, const char* component = nullptr) {
   Json kids = Json::array();
   for (size_t i = 0; i < boxes.size(); ++i) {
     const GroundBox& b = boxes[i];
@@ -112,7 +112,8 @@ Json Ring(const CityConfig& c) {
 
 Json CityNodes(const CityLayout& city, const CityConfig& config) {
   Json ground = Node("Ground", Vector3::zero);
-  ground["components"] = {{{"type", "NavMeshGround"}, {"size", Json::array({city.groundSizeMetres, city.groundSizeMetres})}}};
+  ground["components"] = {
+      {{"type", "NavMeshGround"}, {"size", Json::array({city.groundSizeMetres, city.groundSizeMetres})}}};
 
   Json cars = Json::array();
   for (size_t i = 0; i < city.carMarkers.size(); ++i)
@@ -152,7 +153,8 @@ bool BuildCityScene(const CityLayout& city, const CityConfig& config, OrderedJso
   for (int i = 0; i < pm->pointMax(); ++i)
     if (pm->points[i].closePoints != city.crossings[i].neighbours) {
       auto list = [](const std::array<int, 4>& a) {
-        return std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) + " " + std::to_string(a[3]);
+        return std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) + " " +
+               std::to_string(a[3]);
       };
       error = "crossing " + std::to_string(i) + ": the rays found " + list(pm->points[i].closePoints) +
               ", the street plan has " + list(city.crossings[i].neighbours);

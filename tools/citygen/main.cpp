@@ -34,10 +34,14 @@ int main(int argc, char** argv) {
   std::string assets, basePath, outPath;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--assets") assets = argv[i + 1];
-    else if (flag == "--base") basePath = argv[i + 1];
-    else if (flag == "--out") outPath = argv[i + 1];
-    else return Usage();
+    if (flag == "--assets")
+      assets = argv[i + 1];
+    else if (flag == "--base")
+      basePath = argv[i + 1];
+    else if (flag == "--out")
+      outPath = argv[i + 1];
+    else
+      return Usage();
   }
   if (assets.empty() || basePath.empty() || outPath.empty() || argc % 2 == 0) return Usage();
 
@@ -92,9 +96,10 @@ int main(int argc, char** argv) {
     edges += x.edgePoint;
     coastEnds += x.coastEnd;
   }
-  std::printf("citygen: %zu crossings (%d leader starts, %d at the edge, %d roads into the sea), %zu car markers, "
-              "%zu buildings -> %s\n",
-              city.crossings.size(), leaderStarts, edges, coastEnds, city.carMarkers.size(), city.buildings.size(),
-              outPath.c_str());
+  std::printf(
+      "citygen: %zu crossings (%d leader starts, %d at the edge, %d roads into the sea), %zu car markers, "
+      "%zu buildings -> %s\n",
+      city.crossings.size(), leaderStarts, edges, coastEnds, city.carMarkers.size(), city.buildings.size(),
+      outPath.c_str());
   return 0;
 }

@@ -13,8 +13,9 @@
 namespace {
 
 int Usage(std::FILE* to) {
-  std::fprintf(to, "usage: tagalong_sfx --out DIR\n"
-                   "Synthesises the game's sounds into DIR/audio/se/*.wav and DIR/audio/bgm/*.wav.\n");
+  std::fprintf(to,
+               "usage: tagalong_sfx --out DIR\n"
+               "Synthesises the game's sounds into DIR/audio/se/*.wav and DIR/audio/bgm/*.wav.\n");
   return to == stdout ? 0 : 2;
 }
 

@@ -22,9 +22,8 @@ void RegisterBuiltinCommands() {
     Time::timeScale = scale;
     return "timescale " + std::to_string(scale);
   });
-  Commands::Register("scene", "Loads a scene by name at the end of the frame", [](std::string name) {
-    SceneManager::LoadScene(name);
-  });
+  Commands::Register("scene", "Loads a scene by name at the end of the frame",
+                     [](std::string name) { SceneManager::LoadScene(name); });
   Commands::Register("echo", "Writes its text to the log", [](std::string text) { return text; });
 }
 

@@ -45,7 +45,10 @@ std::vector<std::string> Commands::Tokenize(const std::string& line) {
       cur += line[++i];
       inWord = true;
     } else if (quote) {
-      if (c == quote) quote = 0; else cur += c;
+      if (c == quote)
+        quote = 0;
+      else
+        cur += c;
     } else if (c == '"' || c == '\'') {
       quote = c;
       inWord = true;
@@ -77,8 +80,10 @@ CommandResult Commands::Execute(const std::string& line) {
   }
   std::vector<std::string> args(words.begin() + 1, words.end());
   r.output = e->run(args, r.ok);
-  if (!r.ok) Log::Warning("{}", r.output);
-  else if (!r.output.empty()) Log::Info("{}", r.output);
+  if (!r.ok)
+    Log::Warning("{}", r.output);
+  else if (!r.output.empty())
+    Log::Info("{}", r.output);
   return r;
 }
 

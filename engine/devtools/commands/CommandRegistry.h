@@ -53,10 +53,14 @@ class Commands {
  private:
   template <class T>
   static const char* TypeName() {
-    if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return "number";
-    else if constexpr (std::is_same_v<T, bool>) return "true|false";
-    else return "text";
+    if constexpr (std::is_same_v<T, int>)
+      return "int";
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+      return "number";
+    else if constexpr (std::is_same_v<T, bool>)
+      return "true|false";
+    else
+      return "text";
   }
 
   template <class R, class... A>

@@ -49,7 +49,8 @@ void ConsoleModel::Push(Line line) {
   size_t start = 0;
   while (true) {
     const size_t end = line.text.find('\n', start);
-    lines_.push_back({line.level, line.text.substr(start, end == std::string::npos ? std::string::npos : end - start), line.echo});
+    lines_.push_back(
+        {line.level, line.text.substr(start, end == std::string::npos ? std::string::npos : end - start), line.echo});
     if (end == std::string::npos) break;
     start = end + 1;
   }

@@ -39,8 +39,10 @@ int ConsoleWindow::InputCallback(ImGuiInputTextCallbackData* data) {
   auto* self = static_cast<ConsoleWindow*>(data->UserData);
   const std::string current(data->Buf, static_cast<size_t>(data->BufTextLen));
   if (data->EventFlag == ImGuiInputTextFlags_CallbackHistory) {
-    if (data->EventKey == ImGuiKey_UpArrow) ReplaceInput(data, self->model_.HistoryPrevious(current));
-    else if (data->EventKey == ImGuiKey_DownArrow) ReplaceInput(data, self->model_.HistoryNext(current));
+    if (data->EventKey == ImGuiKey_UpArrow)
+      ReplaceInput(data, self->model_.HistoryPrevious(current));
+    else if (data->EventKey == ImGuiKey_DownArrow)
+      ReplaceInput(data, self->model_.HistoryNext(current));
   } else if (data->EventFlag == ImGuiInputTextFlags_CallbackCompletion) {
     auto c = ConsoleModel::Complete(current);
     if (c.candidates.size() > 1) {
@@ -115,8 +117,7 @@ void ConsoleWindow::Draw(float scale) {
       }
     clipper.End();
     // Keep following new lines only while the developer has not scrolled up to read.
-    if (scrollToBottom_ || (autoScroll_ && ImGui::GetScrollY() >= ImGui::GetScrollMaxY()))
-      ImGui::SetScrollHereY(1.0f);
+    if (scrollToBottom_ || (autoScroll_ && ImGui::GetScrollY() >= ImGui::GetScrollMaxY())) ImGui::SetScrollHereY(1.0f);
     scrollToBottom_ = false;
   }
   ImGui::EndChild();

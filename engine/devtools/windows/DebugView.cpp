@@ -16,8 +16,10 @@ bool DebugView::Project(const Camera& camera, const Vector3& from, const Vector3
   if (zp < near && zq < near) return false;
   // Depth is affine along a world segment, so the near-plane crossing is a plain lerp; without
   // the cut a point behind the camera would project mirrored across the screen.
-  if (zp < near) p = p + (q - p) * ((near - zp) / (zq - zp));
-  else if (zq < near) q = q + (p - q) * ((near - zq) / (zp - zq));
+  if (zp < near)
+    p = p + (q - p) * ((near - zp) / (zq - zp));
+  else if (zq < near)
+    q = q + (p - q) * ((near - zq) / (zp - zq));
   const Vector3 sp = camera.WorldToScreenPoint(p), sq = camera.WorldToScreenPoint(q);
   a = Vector2(sp.x / pixelsPerUnit.x, (screenHeight - sp.y) / pixelsPerUnit.y);
   b = Vector2(sq.x / pixelsPerUnit.x, (screenHeight - sq.y) / pixelsPerUnit.y);

@@ -1,9 +1,9 @@
 #include "engine/devtools/windows/DevTools.h"
 
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,10 +33,8 @@ bool IsPointer(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-      return true;
-    default:
-      return false;
+    case SDL_FINGERMOTION: return true;
+    default: return false;
   }
 }
 
@@ -240,7 +238,8 @@ void DevTools::Draw() {
   if (debugView.enabled) {
     if (const Camera* cam = Camera::main()) {
       const ImVec2 fb = ImGui::GetIO().DisplayFramebufferScale;
-      debugView.Collect(*cam, static_cast<float>(Screen::height()), Vector2(std::max(fb.x, 1e-3f), std::max(fb.y, 1e-3f)));
+      debugView.Collect(*cam, static_cast<float>(Screen::height()),
+                        Vector2(std::max(fb.x, 1e-3f), std::max(fb.y, 1e-3f)));
       debugView.Draw();
     }
   }

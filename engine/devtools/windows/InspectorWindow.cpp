@@ -60,8 +60,10 @@ void InspectorWindow::Draw(Engine& engine, float scale) {
   ImGui::EndChild();
   ImGui::SameLine();
   if (ImGui::BeginChild("##object", ImVec2(0, 0), true)) {
-    if (GameObject* go = selected_.get()) DrawObject(*go);
-    else ImGui::TextDisabled("Select an object in the hierarchy.");
+    if (GameObject* go = selected_.get())
+      DrawObject(*go);
+    else
+      ImGui::TextDisabled("Select an object in the hierarchy.");
   }
   ImGui::EndChild();
   ImGui::End();
@@ -93,8 +95,8 @@ void InspectorWindow::DrawHierarchy(Engine& engine) {
 
 void InspectorWindow::DrawTree(Transform* t) {
   GameObject* go = t->gameObject();
-  ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
-                             ImGuiTreeNodeFlags_SpanAvailWidth;
+  ImGuiTreeNodeFlags flags =
+      ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick | ImGuiTreeNodeFlags_SpanAvailWidth;
   const bool leaf = t->childCount() == 0;
   if (leaf) flags |= ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen;
   if (selected_.get() == go) flags |= ImGuiTreeNodeFlags_Selected;
@@ -214,9 +216,12 @@ void InspectorWindow::DrawField(Component& c, const std::string& name, const Ord
       if (InspectorModel::KindOf(name, value, false) == FieldKind::Colour)
         changed = n == 3 ? ImGui::ColorEdit3("##v", v.data(), ImGuiColorEditFlags_Float)
                          : ImGui::ColorEdit4("##v", v.data(), ImGuiColorEditFlags_Float | ImGuiColorEditFlags_AlphaBar);
-      else if (n == 2) changed = ImGui::DragFloat2("##v", v.data(), 0.05f, 0.0f, 0.0f, "%.3f");
-      else if (n == 3) changed = ImGui::DragFloat3("##v", v.data(), 0.05f, 0.0f, 0.0f, "%.3f");
-      else changed = ImGui::DragFloat4("##v", v.data(), 0.05f, 0.0f, 0.0f, "%.3f");
+      else if (n == 2)
+        changed = ImGui::DragFloat2("##v", v.data(), 0.05f, 0.0f, 0.0f, "%.3f");
+      else if (n == 3)
+        changed = ImGui::DragFloat3("##v", v.data(), 0.05f, 0.0f, 0.0f, "%.3f");
+      else
+        changed = ImGui::DragFloat4("##v", v.data(), 0.05f, 0.0f, 0.0f, "%.3f");
       if (changed) Apply(c, name, Json(std::vector<float>(v.begin(), v.begin() + n)));
       break;
     }

@@ -69,7 +69,8 @@ void StatsOverlay::Draw(Engine& engine) {
     ImGui::Text("instances %d  tris %lld", rs.instances, static_cast<long long>(rs.triangles));
   }
   ImGui::Text("objects %zu", engine.objectCount());
-  if (auto* physics = PhysicsWorld::Get()) ImGui::Text("bodies %zu  colliders %zu", physics->bodyCount(), physics->colliderCount());
+  if (auto* physics = PhysicsWorld::Get())
+    ImGui::Text("bodies %zu  colliders %zu", physics->bodyCount(), physics->colliderCount());
   if (auto* nav = NavSystem::Get()) {
     ImGui::Text("agents %zu  moving %zu", agents_, movingAgents_);
     ImGui::Text("nav polygons %d", nav->polygonCount());

@@ -22,7 +22,8 @@ void AddBlade(Mesh& m, float y) {
   const float t = 0.07f;  // thickness at the haft, metres; the edge is thin
   const Vector3 a(0, y + 0.10f, 0.06f), b(0, y - 0.10f, 0.06f), c(0, y - 0.21f, 0.36f), d(0, y + 0.21f, 0.36f);
   const Vector3 hx(t * 0.5f, 0, 0), ex(0.012f, 0, 0);
-  for (float s : {-1.0f, 1.0f}) MeshBuilder::AddQuad(m, a + hx * s, b + hx * s, c + ex * s, d + ex * s, Vector3(s, 0, 0), kSteel);
+  for (float s : {-1.0f, 1.0f})
+    MeshBuilder::AddQuad(m, a + hx * s, b + hx * s, c + ex * s, d + ex * s, Vector3(s, 0, 0), kSteel);
   MeshBuilder::AddQuad(m, d + ex, c + ex, c - ex, d - ex, Vector3::forward, kEdge);
   MeshBuilder::AddQuad(m, a + hx, d + ex, d - ex, a - hx, Vector3(0, 1, -0.3f), kSteel);
   MeshBuilder::AddQuad(m, b + hx, c + ex, c - ex, b - hx, Vector3(0, -1, -0.3f), kSteel);

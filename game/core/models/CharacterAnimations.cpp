@@ -18,8 +18,10 @@ std::vector<std::pair<Bone, Vector3>> With(std::vector<std::pair<Bone, Vector3>>
                                            std::initializer_list<std::pair<Bone, Vector3>> more) {
   for (const auto& m : more) {
     auto it = std::find_if(base.begin(), base.end(), [&](const auto& b) { return b.first == m.first; });
-    if (it != base.end()) it->second = m.second;
-    else base.push_back(m);
+    if (it != base.end())
+      it->second = m.second;
+    else
+      base.push_back(m);
   }
   return base;
 }
@@ -50,10 +52,16 @@ CharacterAnimation Idle() {
   CharacterAnimation a{"idle", 1.2f, true, {}};
   a.keys.push_back({0.0f, kRestArms, {0, 0, 0}});
   a.keys.push_back({0.6f,
-                    With(kRestArms, {{B::UpperArmL, {-4, 0, 10}}, {B::UpperArmR, {-4, 0, -10}}, {B::LowerArmL, {-16, 0, 0}},
-                                     {B::LowerArmR, {-16, 0, 0}}, {B::Spine, {-4, 0, 2}}, {B::Head, {-5, 0, 4}},
-                                     {B::UpperLegL, {-10, 0, 0}}, {B::UpperLegR, {-10, 0, 0}},
-                                     {B::LowerLegL, {19, 0, 0}}, {B::LowerLegR, {19, 0, 0}}}),
+                    With(kRestArms, {{B::UpperArmL, {-4, 0, 10}},
+                                     {B::UpperArmR, {-4, 0, -10}},
+                                     {B::LowerArmL, {-16, 0, 0}},
+                                     {B::LowerArmR, {-16, 0, 0}},
+                                     {B::Spine, {-4, 0, 2}},
+                                     {B::Head, {-5, 0, 4}},
+                                     {B::UpperLegL, {-10, 0, 0}},
+                                     {B::UpperLegR, {-10, 0, 0}},
+                                     {B::LowerLegL, {19, 0, 0}},
+                                     {B::LowerLegR, {19, 0, 0}}}),
                     {0, -0.022f, 0}});
   return a;
 }
@@ -61,15 +69,28 @@ CharacterAnimation Idle() {
 CharacterAnimation Walk() {
   CharacterAnimation a{"walk", 0.8f, true, {}};
   const CharacterKey contact{0.0f,
-                             {{B::UpperLegL, {-30, 0, 0}}, {B::LowerLegL, {6, 0, 0}}, {B::UpperLegR, {24, 0, 0}},
-                              {B::LowerLegR, {22, 0, 0}}, {B::UpperArmL, {28, 0, 6}}, {B::UpperArmR, {-28, 0, -6}},
-                              {B::LowerArmL, {-18, 0, 0}}, {B::LowerArmR, {-30, 0, 0}}, {B::Spine, {5, -7, 0}},
-                              {B::Head, {-3, 6, 0}}, {B::Hips, {0, 6, 0}}},
+                             {{B::UpperLegL, {-30, 0, 0}},
+                              {B::LowerLegL, {6, 0, 0}},
+                              {B::UpperLegR, {24, 0, 0}},
+                              {B::LowerLegR, {22, 0, 0}},
+                              {B::UpperArmL, {28, 0, 6}},
+                              {B::UpperArmR, {-28, 0, -6}},
+                              {B::LowerArmL, {-18, 0, 0}},
+                              {B::LowerArmR, {-30, 0, 0}},
+                              {B::Spine, {5, -7, 0}},
+                              {B::Head, {-3, 6, 0}},
+                              {B::Hips, {0, 6, 0}}},
                              {0, 0.0f, 0}};
   const CharacterKey passing{0.2f,
-                             {{B::UpperLegL, {2, 0, 0}}, {B::LowerLegL, {4, 0, 0}}, {B::UpperLegR, {-14, 0, 0}},
-                              {B::LowerLegR, {58, 0, 0}}, {B::UpperArmL, {0, 0, 7}}, {B::UpperArmR, {0, 0, -7}},
-                              {B::LowerArmL, {-22, 0, 0}}, {B::LowerArmR, {-22, 0, 0}}, {B::Spine, {6, 0, -3}},
+                             {{B::UpperLegL, {2, 0, 0}},
+                              {B::LowerLegL, {4, 0, 0}},
+                              {B::UpperLegR, {-14, 0, 0}},
+                              {B::LowerLegR, {58, 0, 0}},
+                              {B::UpperArmL, {0, 0, 7}},
+                              {B::UpperArmR, {0, 0, -7}},
+                              {B::LowerArmL, {-22, 0, 0}},
+                              {B::LowerArmR, {-22, 0, 0}},
+                              {B::Spine, {6, 0, -3}},
                               {B::Head, {-4, 0, 2}}},
                              {0, 0.055f, 0}};
   a.keys = {contact, passing, Mirror(contact, 0.4f), Mirror(passing, 0.6f)};
@@ -79,15 +100,28 @@ CharacterAnimation Walk() {
 CharacterAnimation Run() {
   CharacterAnimation a{"run", 16.0f / 30.0f, true, {}};
   const CharacterKey drive{0.0f,
-                           {{B::UpperLegL, {-55, 0, 0}}, {B::LowerLegL, {25, 0, 0}}, {B::UpperLegR, {35, 0, 0}},
-                            {B::LowerLegR, {75, 0, 0}}, {B::UpperArmL, {48, 0, 12}}, {B::UpperArmR, {-55, 0, -10}},
-                            {B::LowerArmL, {-75, 0, 0}}, {B::LowerArmR, {-85, 0, 0}}, {B::Spine, {16, -11, 0}},
-                            {B::Head, {-12, 9, 0}}, {B::Hips, {0, 9, 0}}},
+                           {{B::UpperLegL, {-55, 0, 0}},
+                            {B::LowerLegL, {25, 0, 0}},
+                            {B::UpperLegR, {35, 0, 0}},
+                            {B::LowerLegR, {75, 0, 0}},
+                            {B::UpperArmL, {48, 0, 12}},
+                            {B::UpperArmR, {-55, 0, -10}},
+                            {B::LowerArmL, {-75, 0, 0}},
+                            {B::LowerArmR, {-85, 0, 0}},
+                            {B::Spine, {16, -11, 0}},
+                            {B::Head, {-12, 9, 0}},
+                            {B::Hips, {0, 9, 0}}},
                            {0, 0.02f, 0}};
   const CharacterKey flight{4.0f / 30.0f,
-                            {{B::UpperLegL, {-12, 0, 0}}, {B::LowerLegL, {30, 0, 0}}, {B::UpperLegR, {-25, 0, 0}},
-                             {B::LowerLegR, {100, 0, 0}}, {B::UpperArmL, {5, 0, 12}}, {B::UpperArmR, {-8, 0, -12}},
-                             {B::LowerArmL, {-85, 0, 0}}, {B::LowerArmR, {-85, 0, 0}}, {B::Spine, {18, 0, 0}},
+                            {{B::UpperLegL, {-12, 0, 0}},
+                             {B::LowerLegL, {30, 0, 0}},
+                             {B::UpperLegR, {-25, 0, 0}},
+                             {B::LowerLegR, {100, 0, 0}},
+                             {B::UpperArmL, {5, 0, 12}},
+                             {B::UpperArmR, {-8, 0, -12}},
+                             {B::LowerArmL, {-85, 0, 0}},
+                             {B::LowerArmR, {-85, 0, 0}},
+                             {B::Spine, {18, 0, 0}},
                              {B::Head, {-14, 0, 0}}},
                             {0, 0.11f, 0}};
   a.keys = {drive, flight, Mirror(drive, 8.0f / 30.0f), Mirror(flight, 12.0f / 30.0f)};
@@ -96,25 +130,38 @@ CharacterAnimation Run() {
 
 CharacterAnimation Shoot() {
   CharacterAnimation a{"shoot", 0.5f, false, {}};
-  const std::vector<std::pair<Bone, Vector3>> brace = {{B::UpperLegL, {-14, 0, 0}}, {B::LowerLegL, {18, 0, 0}},
-                                                       {B::UpperLegR, {6, 0, 0}}, {B::LowerLegR, {10, 0, 0}}};
+  const std::vector<std::pair<Bone, Vector3>> brace = {
+      {B::UpperLegL, {-14, 0, 0}}, {B::LowerLegL, {18, 0, 0}}, {B::UpperLegR, {6, 0, 0}}, {B::LowerLegR, {10, 0, 0}}};
   // Aimed from the first frame: the shot leaves the muzzle as the clip starts.
   a.keys.push_back({CharacterAnimations::kShootAimTime,
-                    With(brace, {{B::UpperArmR, {-92, 0, 0}}, {B::LowerArmR, {0, 0, 0}}, {B::UpperArmL, {-40, 0, 14}},
-                                 {B::LowerArmL, {-60, 0, 0}}, {B::Spine, {2, -12, 0}}, {B::Head, {0, 12, 0}}}),
+                    With(brace, {{B::UpperArmR, {-92, 0, 0}},
+                                 {B::LowerArmR, {0, 0, 0}},
+                                 {B::UpperArmL, {-40, 0, 14}},
+                                 {B::LowerArmL, {-60, 0, 0}},
+                                 {B::Spine, {2, -12, 0}},
+                                 {B::Head, {0, 12, 0}}}),
                     {0, -0.02f, 0}});
   a.keys.push_back({0.06f,
-                    With(brace, {{B::UpperArmR, {-118, 0, 0}}, {B::LowerArmR, {-14, 0, 0}}, {B::UpperArmL, {-30, 0, 14}},
-                                 {B::LowerArmL, {-55, 0, 0}}, {B::Spine, {-9, -6, 0}}, {B::Head, {-8, 6, 0}}}),
+                    With(brace, {{B::UpperArmR, {-118, 0, 0}},
+                                 {B::LowerArmR, {-14, 0, 0}},
+                                 {B::UpperArmL, {-30, 0, 14}},
+                                 {B::LowerArmL, {-55, 0, 0}},
+                                 {B::Spine, {-9, -6, 0}},
+                                 {B::Head, {-8, 6, 0}}}),
                     {0, 0.0f, -0.04f}});
   a.keys.push_back({0.18f,
-                    With(brace, {{B::UpperArmR, {-94, 0, 0}}, {B::LowerArmR, {-2, 0, 0}}, {B::UpperArmL, {-35, 0, 12}},
-                                 {B::LowerArmL, {-55, 0, 0}}, {B::Spine, {2, -12, 0}}, {B::Head, {0, 12, 0}}}),
+                    With(brace, {{B::UpperArmR, {-94, 0, 0}},
+                                 {B::LowerArmR, {-2, 0, 0}},
+                                 {B::UpperArmL, {-35, 0, 12}},
+                                 {B::LowerArmL, {-55, 0, 0}},
+                                 {B::Spine, {2, -12, 0}},
+                                 {B::Head, {0, 12, 0}}}),
                     {0, -0.02f, 0}});
-  a.keys.push_back({0.5f,
-                    With(kRestArms, {{B::UpperArmR, {-62, 0, -4}}, {B::LowerArmR, {-12, 0, 0}}, {B::Spine, {2, -5, 0}},
-                                     {B::Head, {0, 5, 0}}}),
-                    {}});
+  a.keys.push_back(
+      {0.5f,
+       With(kRestArms,
+            {{B::UpperArmR, {-62, 0, -4}}, {B::LowerArmR, {-12, 0, 0}}, {B::Spine, {2, -5, 0}}, {B::Head, {0, 5, 0}}}),
+       {}});
   return a;
 }
 
@@ -124,22 +171,43 @@ CharacterAnimation Throw() {
   // launched as the clip starts; the hand passes the release point a moment later.
   CharacterAnimation a{"throw", 0.5f, false, {}};
   a.keys.push_back({0.0f,
-                    {{B::UpperArmR, {150, 0, -14}}, {B::LowerArmR, {-60, 0, 0}}, {B::UpperArmL, {-70, 0, 16}},
-                     {B::LowerArmL, {-10, 0, 0}}, {B::Spine, {-12, 30, 0}}, {B::Head, {4, -24, 0}},
-                     {B::UpperLegL, {-22, 0, 0}}, {B::LowerLegL, {10, 0, 0}}, {B::UpperLegR, {14, 0, 0}},
-                     {B::LowerLegR, {20, 0, 0}}, {B::Hips, {0, 10, 0}}},
+                    {{B::UpperArmR, {150, 0, -14}},
+                     {B::LowerArmR, {-60, 0, 0}},
+                     {B::UpperArmL, {-70, 0, 16}},
+                     {B::LowerArmL, {-10, 0, 0}},
+                     {B::Spine, {-12, 30, 0}},
+                     {B::Head, {4, -24, 0}},
+                     {B::UpperLegL, {-22, 0, 0}},
+                     {B::LowerLegL, {10, 0, 0}},
+                     {B::UpperLegR, {14, 0, 0}},
+                     {B::LowerLegR, {20, 0, 0}},
+                     {B::Hips, {0, 10, 0}}},
                     {0, -0.03f, -0.04f}});
   a.keys.push_back({CharacterAnimations::kThrowReleaseTime,
-                    {{B::UpperArmR, {240, 0, -8}}, {B::LowerArmR, {-12, 0, 0}}, {B::UpperArmL, {10, 0, 14}},
-                     {B::LowerArmL, {-30, 0, 0}}, {B::Spine, {16, -24, 0}}, {B::Head, {-12, 18, 0}},
-                     {B::UpperLegL, {-26, 0, 0}}, {B::LowerLegL, {16, 0, 0}}, {B::UpperLegR, {18, 0, 0}},
-                     {B::LowerLegR, {24, 0, 0}}, {B::Hips, {0, -8, 0}}},
+                    {{B::UpperArmR, {240, 0, -8}},
+                     {B::LowerArmR, {-12, 0, 0}},
+                     {B::UpperArmL, {10, 0, 14}},
+                     {B::LowerArmL, {-30, 0, 0}},
+                     {B::Spine, {16, -24, 0}},
+                     {B::Head, {-12, 18, 0}},
+                     {B::UpperLegL, {-26, 0, 0}},
+                     {B::LowerLegL, {16, 0, 0}},
+                     {B::UpperLegR, {18, 0, 0}},
+                     {B::LowerLegR, {24, 0, 0}},
+                     {B::Hips, {0, -8, 0}}},
                     {0, -0.01f, 0.05f}});
   a.keys.push_back({0.18f,
-                    {{B::UpperArmR, {312, 0, 6}}, {B::LowerArmR, {-25, 0, 0}}, {B::UpperArmL, {36, 0, 12}},
-                     {B::LowerArmL, {-30, 0, 0}}, {B::Spine, {24, -30, 0}}, {B::Head, {-18, 22, 0}},
-                     {B::UpperLegL, {-28, 0, 0}}, {B::LowerLegL, {30, 0, 0}}, {B::UpperLegR, {16, 0, 0}},
-                     {B::LowerLegR, {30, 0, 0}}, {B::Hips, {0, -10, 0}}},
+                    {{B::UpperArmR, {312, 0, 6}},
+                     {B::LowerArmR, {-25, 0, 0}},
+                     {B::UpperArmL, {36, 0, 12}},
+                     {B::LowerArmL, {-30, 0, 0}},
+                     {B::Spine, {24, -30, 0}},
+                     {B::Head, {-18, 22, 0}},
+                     {B::UpperLegL, {-28, 0, 0}},
+                     {B::LowerLegL, {30, 0, 0}},
+                     {B::UpperLegR, {16, 0, 0}},
+                     {B::LowerLegR, {30, 0, 0}},
+                     {B::Hips, {0, -10, 0}}},
                     {0, -0.05f, 0.07f}});
   a.keys.push_back({0.5f, With(kRestArms, {{B::UpperArmR, {360, 0, -6}}, {B::Spine, {4, -4, 0}}}), {}});
   return a;
@@ -154,7 +222,8 @@ CharacterPose PoseOf(const CharacterKey& k) {
 
 Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
   const float t2 = t * t, t3 = t2 * t;
-  return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 + (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+  return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+          (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
          0.5f;
 }
 }  // namespace
@@ -233,7 +302,8 @@ std::vector<std::vector<Vector3>> CharacterAnimations::Frames(const CharacterMes
   return frames;
 }
 
-std::shared_ptr<engine::BakedAnimation> CharacterAnimations::Bake(const CharacterMesh& mesh, CharacterFrameTable& table) {
+std::shared_ptr<engine::BakedAnimation> CharacterAnimations::Bake(const CharacterMesh& mesh,
+                                                                  CharacterFrameTable& table) {
   return engine::VertexAnimation::Bake(Frames(mesh, table));
 }
 

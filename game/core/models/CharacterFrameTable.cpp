@@ -21,7 +21,8 @@ const CharacterClip& CharacterFrameTable::Find(const std::string& name) const {
     if (c.name == name) return c;
     if (c.name == "idle") idle = &c;
   }
-  engine::Log::WarningOnce("character-clip:" + name, "character animation \"" + name + "\" does not exist; playing idle");
+  engine::Log::WarningOnce("character-clip:" + name,
+                           "character animation \"" + name + "\" does not exist; playing idle");
   if (idle) return *idle;
   return clips_.empty() ? none : clips_.front();
 }

@@ -64,7 +64,8 @@ const std::map<std::string, PartFn>& HairTable() {
          ShortHair(s, w);
          const float spikes[][3] = {{-0.16f, -0.10f, -14}, {0.0f, 0.02f, 0}, {0.16f, -0.10f, 14}, {0.0f, -0.2f, 0}};
          for (const auto& k : spikes)
-           Round(w, {k[0], kTop + 0.06f, k[1]}, 0.12f, 0.0f, 0.2f, 4, s.Color("hair"), Quaternion::Euler(-12, 45, k[2]));
+           Round(w, {k[0], kTop + 0.06f, k[1]}, 0.12f, 0.0f, 0.2f, 4, s.Color("hair"),
+                 Quaternion::Euler(-12, 45, k[2]));
        }},
       {"mohawk",
        [](const SkinDefinition& s, CharacterMeshWriter& w) {
@@ -177,7 +178,8 @@ const std::map<std::string, PartFn>& HatTable() {
          Round(w, {0, kTop - 0.12f, 0}, 0.36f, 0.24f, 0.22f, 8, s.Color("hat"));
          w.Box(H, {0, kTop - 0.02f, 0}, {0.07f, 0.12f, 0.64f}, s.Color("hatTrim"));
          for (float x : {-1.0f, 1.0f})
-           Round(w, {x * 0.28f, kTop + 0.0f, 0}, 0.07f, 0.0f, 0.28f, 5, s.Color("extra"), Quaternion::Euler(0, 0, -x * 55.0f));
+           Round(w, {x * 0.28f, kTop + 0.0f, 0}, 0.07f, 0.0f, 0.28f, 5, s.Color("extra"),
+                 Quaternion::Euler(0, 0, -x * 55.0f));
        }},
       {"catears",
        [](const SkinDefinition& s, CharacterMeshWriter& w) {
@@ -195,7 +197,8 @@ const std::map<std::string, PartFn>& HatTable() {
          Round(w, {0, kTop - 0.01f, 0}, 0.46f, 0.46f, 0.03f, 8, s.Color("hat"));
          Round(w, {0, kTop + 0.02f, 0}, 0.28f, 0.0f, 0.66f, 7, s.Color("hat"), Quaternion::Euler(-10, 0, 0));
          Round(w, {0, kTop + 0.02f, 0}, 0.285f, 0.25f, 0.07f, 7, s.Color("hatTrim"), Quaternion::Euler(-10, 0, 0));
-         w.Box(H, {0.0f, kTop + 0.26f, 0.2f}, {0.09f, 0.09f, 0.04f}, s.Color("hatTrim"), {1, 1}, Quaternion::Euler(-12, 0, 45));
+         w.Box(H, {0.0f, kTop + 0.26f, 0.2f}, {0.09f, 0.09f, 0.04f}, s.Color("hatTrim"), {1, 1},
+               Quaternion::Euler(-12, 0, 45));
        }},
       {"pirate",
        [](const SkinDefinition& s, CharacterMeshWriter& w) {
@@ -225,8 +228,8 @@ void Run(const std::map<std::string, PartFn>& table, const std::string& kind, co
          const SkinDefinition& s, CharacterMeshWriter& w) {
   auto it = table.find(name);
   if (it == table.end()) {
-    engine::Log::WarningOnce("skin-" + kind + ":" + name, "skin " + std::to_string(s.id) + ": no " + kind + " \"" +
-                                                              name + "\"; left out");
+    engine::Log::WarningOnce("skin-" + kind + ":" + name,
+                             "skin " + std::to_string(s.id) + ": no " + kind + " \"" + name + "\"; left out");
     return;
   }
   it->second(s, w);

@@ -187,8 +187,8 @@ CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin) {
   CharacterMeshWriter w;
   auto look = TopLooks().find(skin.top);
   if (look == TopLooks().end())
-    engine::Log::WarningOnce("skin-top:" + skin.top, "skin " + std::to_string(skin.id) + ": no top \"" + skin.top +
-                                                         "\"; a t-shirt instead");
+    engine::Log::WarningOnce("skin-top:" + skin.top,
+                             "skin " + std::to_string(skin.id) + ": no top \"" + skin.top + "\"; a t-shirt instead");
   const Look l = look == TopLooks().end() ? Look{} : look->second;
   Legs(skin, w);
   Torso(skin, l, w);
@@ -198,7 +198,8 @@ CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin) {
   for (const auto& e : skin.extras) {
     auto it = ExtraTable().find(e);
     if (it == ExtraTable().end()) {
-      engine::Log::WarningOnce("skin-extra:" + e, "skin " + std::to_string(skin.id) + ": no extra \"" + e + "\"; left out");
+      engine::Log::WarningOnce("skin-extra:" + e,
+                               "skin " + std::to_string(skin.id) + ": no extra \"" + e + "\"; left out");
       continue;
     }
     it->second(skin, w);

@@ -37,7 +37,8 @@ const CharacterModel& CharacterModelLibrary::Get(int skinId, const Color& teamCo
   m.animation = built.animation;
   m.frames = built.frames;
   if (m.animation) {
-    m.material = engine::VertexAnimation::CreateMaterial(*m.animation, CharacterAnimations::kFramesPerSecond, teamColor);
+    m.material =
+        engine::VertexAnimation::CreateMaterial(*m.animation, CharacterAnimations::kFramesPerSecond, teamColor);
     m.material->name = "Character" + std::to_string(skin.id);
   }
   return models_.emplace(key, std::move(m)).first->second;
@@ -71,6 +72,7 @@ GameObject* CharacterModelLibrary::CreateCharacter(int skinId, const Color& team
 size_t CharacterModelLibrary::frameTextureBytes() const {
   size_t bytes = 0;
   for (const auto& [id, b] : built_)
-    if (b.animation) bytes += static_cast<size_t>(b.animation->frameCount) * static_cast<size_t>(b.animation->vertexCount) * 16u;
+    if (b.animation)
+      bytes += static_cast<size_t>(b.animation->frameCount) * static_cast<size_t>(b.animation->vertexCount) * 16u;
   return bytes;
 }

@@ -40,8 +40,7 @@ std::array<Matrix4x4, kBoneCount> CharacterRig::BoneMatrices(const CharacterPose
     const Matrix4x4 local =
         Matrix4x4::Translate(p) * Matrix4x4::Rotate(Quaternion::Euler(pose.rotation[i])) * Matrix4x4::Translate(-p);
     // Parents come first in the table, so theirs is already known.
-    out[i] = i == 0 ? Matrix4x4::Translate(pose.hipsOffset) * local
-                    : out[static_cast<int>(kBones[i].parent)] * local;
+    out[i] = i == 0 ? Matrix4x4::Translate(pose.hipsOffset) * local : out[static_cast<int>(kBones[i].parent)] * local;
   }
   return out;
 }

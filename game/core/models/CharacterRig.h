@@ -37,10 +37,10 @@ struct CharacterPose {
 /// geometry straight to the posed model.
 class CharacterRig {
  public:
-  static constexpr float kHipHeight = 0.56f;     // metres, top of the legs
+  static constexpr float kHipHeight = 0.56f;  // metres, top of the legs
   static constexpr float kShoulderHeight = 1.0f;
   static constexpr float kNeckHeight = 1.06f;
-  static constexpr float kHeadSize = 0.54f;      // width of the head box
+  static constexpr float kHeadSize = 0.54f;  // width of the head box
   static constexpr float kShoulderX = 0.33f;
 
   /// The bone's parent; Hips is its own.

@@ -31,7 +31,7 @@ std::optional<SkinColor> SkinColor::Parse(const std::string& text) {
 SkinColor SkinDefinition::Color(const std::string& part) const {
   if (auto it = colors.find(part); it != colors.end()) return it->second;
   static const std::map<std::string, std::string> defaults = {
-      {"skin", "#F6CDAE"}, {"hair", "#5A3B2A"}, {"hat", "#FFFFFF"},     {"hatTrim", "team"}, {"shirt", "team"},
+      {"skin", "#F6CDAE"}, {"hair", "#5A3B2A"},  {"hat", "#FFFFFF"},   {"hatTrim", "team"},  {"shirt", "team"},
       {"trim", "#FFFFFF"}, {"legs", "team*0.6"}, {"shoes", "#3B3F4A"}, {"extra", "#FFFFFF"},
   };
   auto d = defaults.find(part);

@@ -34,10 +34,10 @@ struct Recipe {
   std::array<Tier, 3> tiers;
   int tierCount;
   Roof roof;
-  bool shop;     // shop front on the ground floor, with awning and sign
-  bool door;     // a plain front door instead
-  int acUnits;   // rooftop machinery on flat roofs
-  int tanks;     // water tanks on flat roofs
+  bool shop;    // shop front on the ground floor, with awning and sign
+  bool door;    // a plain front door instead
+  int acUnits;  // rooftop machinery on flat roofs
+  int tanks;    // water tanks on flat roofs
   bool antenna;
 };
 
@@ -56,11 +56,25 @@ const Recipe kRecipes[6][3] = {
      {"Terraces", {{{0.04f, 0.62f, W::Single}, {0.18f, 1.0f, W::Single}}}, 2, Roof::Flat, true, false, 1, 1, false},
      {"Office", {{{0.04f, 1.0f, W::Ribbon}}}, 1, Roof::Flat, true, false, 3, 0, true}},
     {{"OfficeTower", {{{0.03f, 0.2f, W::Ribbon}, {0.12f, 1.0f, W::Single}}}, 2, Roof::Flat, true, false, 2, 1, true},
-     {"SteppedTower", {{{0.03f, 0.45f, W::Framed}, {0.13f, 0.8f, W::Framed}, {0.23f, 1.0f, W::Framed}}}, 3, Roof::Flat,
-      false, true, 1, 1, false},
+     {"SteppedTower",
+      {{{0.03f, 0.45f, W::Framed}, {0.13f, 0.8f, W::Framed}, {0.23f, 1.0f, W::Framed}}},
+      3,
+      Roof::Flat,
+      false,
+      true,
+      1,
+      1,
+      false},
      {"ResidentTower", {{{0.04f, 1.0f, W::Framed, true}}}, 1, Roof::Flat, false, true, 2, 2, false}},
-    {{"SpireTower", {{{0.03f, 0.22f, W::Ribbon}, {0.13f, 0.82f, W::Framed}, {0.22f, 1.0f, W::Framed}}}, 3, Roof::Spire,
-      true, false, 0, 0, false},
+    {{"SpireTower",
+      {{{0.03f, 0.22f, W::Ribbon}, {0.13f, 0.82f, W::Framed}, {0.22f, 1.0f, W::Framed}}},
+      3,
+      Roof::Spire,
+      true,
+      false,
+      0,
+      0,
+      false},
      {"CrownTower", {{{0.03f, 0.25f, W::Ribbon}, {0.15f, 1.0f, W::Framed}}}, 2, Roof::Crown, true, false, 0, 0, true},
      {"PeakTower", {{{0.03f, 0.3f, W::Ribbon}, {0.16f, 1.0f, W::Framed}}}, 2, Roof::Hip, true, false, 0, 0, true}},
 };
@@ -118,8 +132,8 @@ void RoofDetails(Mesh& m, const Recipe& r, const Block& top, const Palette& p, f
     MeshParts::Box(m, Vector3(x - 0.65f, y, z - 0.65f), Vector3(x + 0.65f, y + 0.5f, z + 0.65f), CityPalette::metal);
     MeshParts::Cylinder(m, Vector3(x, y + 0.5f, z), 0.7f, 0.7f, 1.05f, 8, CityPalette::Shade(p.accent, -0.05f),
                         p.accent);
-    MeshParts::Cylinder(m, Vector3(x, y + 1.55f, z), 0.76f, 0.0f, 0.4f, 8,
-                        CityPalette::Shade(p.accent, -0.2f), p.accent);
+    MeshParts::Cylinder(m, Vector3(x, y + 1.55f, z), 0.76f, 0.0f, 0.4f, 8, CityPalette::Shade(p.accent, -0.2f),
+                        p.accent);
   }
   for (int i = 0; i < r.acUnits; ++i) {
     const float x = top.min.x + w * (static_cast<float>(i) + 1.0f) / static_cast<float>(r.acUnits + 1);
@@ -157,16 +171,17 @@ void Roofing(Mesh& m, const Recipe& r, const Block& top, const Palette& p, float
       if (w >= 4.0f && d >= 4.0f) {
         // A chimney through the back slope, its top below the ridge.
         const float cx = a.x + w * 0.72f, cz = b.z - d * 0.3f;
-        MeshParts::Box(m, Vector3(cx - 0.35f, b.y, cz - 0.35f), Vector3(cx + 0.35f, b.y + (h - b.y) * 0.85f, cz + 0.35f),
-                       CityPalette::Shade(p.body, -0.15f), CityPalette::metal);
+        MeshParts::Box(m, Vector3(cx - 0.35f, b.y, cz - 0.35f),
+                       Vector3(cx + 0.35f, b.y + (h - b.y) * 0.85f, cz + 0.35f), CityPalette::Shade(p.body, -0.15f),
+                       CityPalette::metal);
       }
       break;
     }
     case Roof::Hip: {
       const bool antenna = r.antenna && h - b.y > 4.0f;
       FacadeBuilder::Cornice(m, a, b, 0.3f, CityPalette::trim);
-      MeshParts::Pyramid(m, Vector3(a.x - 0.1f, b.y, a.z - 0.1f), Vector3(b.x + 0.1f, h - (antenna ? 2.0f : 0.0f), b.z + 0.1f),
-                         p.roof);
+      MeshParts::Pyramid(m, Vector3(a.x - 0.1f, b.y, a.z - 0.1f),
+                         Vector3(b.x + 0.1f, h - (antenna ? 2.0f : 0.0f), b.z + 0.1f), p.roof);
       if (antenna)
         MeshParts::Box(m, Vector3(-0.08f + (a.x + b.x) * 0.5f, h - 2.2f, -0.08f + (a.z + b.z) * 0.5f),
                        Vector3(0.08f + (a.x + b.x) * 0.5f, h, 0.08f + (a.z + b.z) * 0.5f), CityPalette::trim);
@@ -248,8 +263,7 @@ std::shared_ptr<Mesh> Compose(const Recipe& r, int colour, const Vector3& box, i
     MeshParts::Box(m, b.min, b.max, wall, p.roof);
     if (t + 1 < r.tierCount) {
       FacadeBuilder::Cornice(m, b.min, b.max, 0.3f, CityPalette::trim);
-      MeshParts::Flat(m, b.min.x + 0.3f, b.min.z + 0.3f, b.max.x - 0.3f, b.max.z - 0.3f, b.max.y + 0.01f,
-                      p.roof);
+      MeshParts::Flat(m, b.min.x + 0.3f, b.min.z + 0.3f, b.max.x - 0.3f, b.max.z - 0.3f, b.max.y + 0.01f, p.roof);
     }
     const bool groundShop = t == 0 && r.shop && b.max.y >= 2.4f;
     const FacadeStyle style = StyleFor(tier.windows, p, quality, t == 0 && r.door);
@@ -305,8 +319,8 @@ uint32_t BuildingModelBuilder::SeedFromName(const std::string& name) {
 }
 
 Vector3 BuildingModelBuilder::DefaultSize(int level) {
-  static const Vector3 kSizes[6] = {{4.5f, 3.4f, 4.5f},    {10, 6, 10},  {12, 10, 12},
-                                    {14, 16, 14}, {16, 24, 16}, {18, 34, 18}};
+  static const Vector3 kSizes[6] = {{4.5f, 3.4f, 4.5f}, {10, 6, 10},  {12, 10, 12},
+                                    {14, 16, 14},       {16, 24, 16}, {18, 34, 18}};
   return kSizes[ClampLevel(level)];
 }
 
@@ -337,7 +351,11 @@ BuildingModel BuildingModelBuilder::Build(int level, const Vector3& size, uint32
   // Whole metres: buildings of nearly the same size share one mesh and one instanced draw.
   const Vector3 rounded(std::max(1.0f, std::round(box.x)), std::max(1.0f, std::round(box.y)),
                         std::max(1.0f, std::round(box.z)));
-  const Key key{model.level, model.variant, colour, static_cast<int>(rounded.x), static_cast<int>(rounded.y),
+  const Key key{model.level,
+                model.variant,
+                colour,
+                static_cast<int>(rounded.x),
+                static_cast<int>(rounded.y),
                 static_cast<int>(rounded.z)};
   auto& slot = Cache()[key];
   if (!slot) slot = BuildMesh(model.level, model.variant, colour, rounded);

@@ -17,9 +17,9 @@ using engine::Vector3;
 namespace {
 
 // Brighter than the facades: cars should pop against the grey roads.
-constexpr Color kCarColours[CarModelBuilder::kColourCount] = {
-    {1.0f, 0.48f, 0.46f, 1.0f}, {0.40f, 0.66f, 1.0f, 1.0f}, {1.0f, 0.84f, 0.34f, 1.0f},
-    {0.42f, 0.84f, 0.64f, 1.0f}, {0.70f, 0.56f, 0.96f, 1.0f}, {0.98f, 0.97f, 0.95f, 1.0f}};
+constexpr Color kCarColours[CarModelBuilder::kColourCount] = {{1.0f, 0.48f, 0.46f, 1.0f},  {0.40f, 0.66f, 1.0f, 1.0f},
+                                                              {1.0f, 0.84f, 0.34f, 1.0f},  {0.42f, 0.84f, 0.64f, 1.0f},
+                                                              {0.70f, 0.56f, 0.96f, 1.0f}, {0.98f, 0.97f, 0.95f, 1.0f}};
 
 constexpr float kHalfWidth = 0.88f, kHalfLength = 1.85f;
 
@@ -58,10 +58,10 @@ std::shared_ptr<engine::Mesh> BuildCar(int colour) {
                  Vector3(kHalfWidth - 0.04f, 0.95f, kHalfLength - 0.08f), body);
   Cabin(m, body, roof);
   // Bumpers.
-  MeshParts::Box(m, Vector3(-kHalfWidth + 0.02f, 0.22f, -kHalfLength - 0.08f), Vector3(kHalfWidth - 0.02f, 0.46f, -kHalfLength + 0.1f),
-                 CityPalette::trim);
-  MeshParts::Box(m, Vector3(-kHalfWidth + 0.02f, 0.22f, kHalfLength - 0.1f), Vector3(kHalfWidth - 0.02f, 0.46f, kHalfLength + 0.08f),
-                 CityPalette::trim);
+  MeshParts::Box(m, Vector3(-kHalfWidth + 0.02f, 0.22f, -kHalfLength - 0.08f),
+                 Vector3(kHalfWidth - 0.02f, 0.46f, -kHalfLength + 0.1f), CityPalette::trim);
+  MeshParts::Box(m, Vector3(-kHalfWidth + 0.02f, 0.22f, kHalfLength - 0.1f),
+                 Vector3(kHalfWidth - 0.02f, 0.46f, kHalfLength + 0.08f), CityPalette::trim);
   // Head and tail lights.
   for (float s : {-1.0f, 1.0f}) {
     MeshParts::Quad(m, Vector3(s * 0.58f, 0.78f, kHalfLength - 0.07f), Vector3::right, Vector3::up, 0.17f, 0.09f,

@@ -22,7 +22,8 @@ bool Known(const std::string& name) {
 std::shared_ptr<engine::Material> CityMaterials::Get(const std::string& name) {
   auto& slot = Registry()[name];
   if (slot) return slot;
-  if (!Known(name)) engine::Log::WarningOnce("CityMaterials:" + name, "city material " + name + " is unknown; using plain lit");
+  if (!Known(name))
+    engine::Log::WarningOnce("CityMaterials:" + name, "city material " + name + " is unknown; using plain lit");
   // Colours live in the vertices; the material only says how they are lit.
   slot = engine::Material::CreateLit(engine::Color::white);
   slot->name = name;

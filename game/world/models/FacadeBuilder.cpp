@@ -84,7 +84,8 @@ void FacadeBuilder::Door(Mesh& m, const Vector3& a, const Vector3& b, const Colo
   const float h = std::min(2.1f, (b.y - a.y) * 0.7f);
   MeshParts::Quad(m, Vector3(cx, a.y + h * 0.5f, a.z - kGlassOut), Vector3::right, Vector3::up, 0.55f, h * 0.5f,
                   Vector3::back, door);
-  MeshParts::Box(m, Vector3(cx - 0.85f, a.y + h + 0.05f, a.z - 0.55f), Vector3(cx + 0.85f, a.y + h + 0.22f, a.z), canopy);
+  MeshParts::Box(m, Vector3(cx - 0.85f, a.y + h + 0.05f, a.z - 0.55f), Vector3(cx + 0.85f, a.y + h + 0.22f, a.z),
+                 canopy);
 }
 
 void FacadeBuilder::ShopFront(Mesh& m, const Vector3& a, const Vector3& b, float floorTop, float depth,
@@ -97,8 +98,8 @@ void FacadeBuilder::ShopFront(Mesh& m, const Vector3& a, const Vector3& b, float
                   width * 0.42f + 0.12f, (glassTop - a.y) * 0.5f + 0.05f, Vector3::back, s.frame);
   MeshParts::Quad(m, Vector3(cx, (a.y + 0.35f + glassTop) * 0.5f, a.z - kGlassOut), Vector3::right, Vector3::up,
                   width * 0.42f, (glassTop - a.y - 0.35f) * 0.5f, Vector3::back, s.glass);
-  MeshParts::Quad(m, Vector3(cx, a.y + (glassTop - a.y) * 0.5f, a.z - kGlassOut - 0.02f), Vector3::right,
-                  Vector3::up, 0.5f, (glassTop - a.y) * 0.5f, Vector3::back, CityPalette::door);
+  MeshParts::Quad(m, Vector3(cx, a.y + (glassTop - a.y) * 0.5f, a.z - kGlassOut - 0.02f), Vector3::right, Vector3::up,
+                  0.5f, (glassTop - a.y) * 0.5f, Vector3::back, CityPalette::door);
   // Striped awning sloping down from the wall.
   if (depth > 0.1f) {
     const int stripes = std::clamp(static_cast<int>(width / 1.1f), 3, 9);
@@ -109,8 +110,8 @@ void FacadeBuilder::ShopFront(Mesh& m, const Vector3& a, const Vector3& b, float
       const Color c = (i % 2 == 0) ? stripe : s.frame;
       MeshParts::Quad(m, Vector3((l + r) * 0.5f, (yWall + yOut) * 0.5f, a.z - depth * 0.5f), Vector3::right,
                       Vector3(0, yWall - yOut, depth).normalized(), step * 0.5f,
-                      std::sqrt(depth * depth + (yWall - yOut) * (yWall - yOut)) * 0.5f, Vector3(0, depth, -(yWall - yOut)),
-                      c);
+                      std::sqrt(depth * depth + (yWall - yOut) * (yWall - yOut)) * 0.5f,
+                      Vector3(0, depth, -(yWall - yOut)), c);
       // A valance strip hanging from the awning's edge.
       MeshParts::Quad(m, Vector3((l + r) * 0.5f, yOut - 0.14f, a.z - depth), Vector3::right, Vector3::up, step * 0.5f,
                       0.14f, Vector3::back, c);
@@ -120,8 +121,7 @@ void FacadeBuilder::ShopFront(Mesh& m, const Vector3& a, const Vector3& b, float
   const float signY = std::min(floorTop - 0.1f, glassTop + 1.2f);
   const float signW = std::min(width * 0.3f, 3.2f);
   if (signY - glassTop > 0.8f) {
-    MeshParts::Box(m, Vector3(cx - signW, signY - 0.65f, a.z - 0.18f), Vector3(cx + signW, signY, a.z), sign,
-                   s.frame);
+    MeshParts::Box(m, Vector3(cx - signW, signY - 0.65f, a.z - 0.18f), Vector3(cx + signW, signY, a.z), sign, s.frame);
     MeshParts::Quad(m, Vector3(cx, signY - 0.325f, a.z - 0.2f), Vector3::right, Vector3::up, signW * 0.7f, 0.14f,
                     Vector3::back, s.frame);
   }

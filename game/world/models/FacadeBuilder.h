@@ -10,10 +10,10 @@
 struct FacadeStyle {
   enum class Windows { None, Single, Framed, Ribbon };
   Windows windows = Windows::Single;
-  float bayMetres = 3.0f;     // window spacing along a side
-  float floorMetres = 3.2f;   // storey height wished for; floors are fitted to the body height
-  int maxBays = 7;            // per side, whatever its width
-  float doorGapMetres = 0.0f; // front ground-floor windows this close to the middle leave room for a door
+  float bayMetres = 3.0f;      // window spacing along a side
+  float floorMetres = 3.2f;    // storey height wished for; floors are fitted to the body height
+  int maxBays = 7;             // per side, whatever its width
+  float doorGapMetres = 0.0f;  // front ground-floor windows this close to the middle leave room for a door
   engine::Color glass;
   engine::Color frame;
 };

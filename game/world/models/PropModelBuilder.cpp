@@ -34,8 +34,8 @@ std::shared_ptr<engine::Mesh> Build(Prop prop) {
     case Prop::PineTree:
       MeshParts::Cylinder(m, Vector3::zero, 0.15f, 0.12f, 0.8f, 5, CityPalette::trunk, CityPalette::trunk);
       MeshParts::Cylinder(m, Vector3(0, 0.7f, 0), 1.05f, 0.0f, 1.7f, 6, CityPalette::grassDark, CityPalette::grassDark);
-      MeshParts::Cylinder(m, Vector3(0, 1.6f, 0), 0.78f, 0.0f, 1.5f, 6, CityPalette::Shade(CityPalette::grassDark, 0.15f),
-                          CityPalette::grassDark);
+      MeshParts::Cylinder(m, Vector3(0, 1.6f, 0), 0.78f, 0.0f, 1.5f, 6,
+                          CityPalette::Shade(CityPalette::grassDark, 0.15f), CityPalette::grassDark);
       m.name = "PineTree";
       break;
     case Prop::Bush:

@@ -47,7 +47,8 @@ float Facing(const Vector3& dir) { return std::atan2(-dir.x, -dir.z) * engine::M
 
 }  // namespace
 
-std::vector<PropPlacement> StreetDecorator::Place(const StreetPlan& plan, const std::vector<GroundRect>& buildings) const {
+std::vector<PropPlacement> StreetDecorator::Place(const StreetPlan& plan,
+                                                  const std::vector<GroundRect>& buildings) const {
   std::vector<PropPlacement> out;
   Clearance clear{buildings, {}};
   const float s = plan.sidewalkMetres;
@@ -99,8 +100,8 @@ std::vector<PropPlacement> StreetDecorator::Place(const StreetPlan& plan, const 
   for (int i = 0; i < static_cast<int>(plan.crossings.size()); ++i) {
     const GroundRect c = plan.CrossingRect(i);
     const float d = s + 1.0f;
-    const Vector3 corners[4] = {{c.x0 - d, 0, c.z0 - d}, {c.x1 + d, 0, c.z0 - d}, {c.x0 - d, 0, c.z1 + d},
-                                {c.x1 + d, 0, c.z1 + d}};
+    const Vector3 corners[4] = {
+        {c.x0 - d, 0, c.z0 - d}, {c.x1 + d, 0, c.z0 - d}, {c.x0 - d, 0, c.z1 + d}, {c.x1 + d, 0, c.z1 + d}};
     for (int k = 0; k < 4; ++k)
       tryPut(Prop::Bush, corners[k], Unit(Hash(seed + 7, static_cast<uint32_t>(i * 4 + k))) * 360.0f, false);
   }
@@ -114,7 +115,8 @@ std::vector<PropPlacement> StreetDecorator::Place(const StreetPlan& plan, const 
       for (float x = -reach; x <= reach; x += openGridMetres, ++n) {
         const uint32_t h = Hash(seed + 31, static_cast<uint32_t>(n));
         if (Unit(h) > openTreeChance || std::fabs(x) + std::fabs(z) > diag) continue;
-        const float jx = (Unit(h >> 4) - 0.5f) * openGridMetres * 0.6f, jz = (Unit(h >> 9) - 0.5f) * openGridMetres * 0.6f;
+        const float jx = (Unit(h >> 4) - 0.5f) * openGridMetres * 0.6f,
+                    jz = (Unit(h >> 9) - 0.5f) * openGridMetres * 0.6f;
         const Vector3 p(x + jx, 0, z + jz);
         if (!clear.OffBuildings(p.x, p.z, 1.5f) || !clear.OffPaving(p.x, p.z, 1.5f)) continue;
         const Prop prop = (h >> 20) % 4 == 0 ? Prop::Bush : ((h >> 22) & 1 ? Prop::RoundTree : Prop::PineTree);

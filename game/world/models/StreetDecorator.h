@@ -19,11 +19,11 @@ struct PropPlacement {
 /// Places decorations for a street plan and the buildings' footprints.
 class StreetDecorator {
  public:
-  float spacingMetres = 12.0f;   // between decorations along a road side
-  float openGridMetres = 9.0f;   // sampling step for trees on open grass
+  float spacingMetres = 12.0f;  // between decorations along a road side
+  float openGridMetres = 9.0f;  // sampling step for trees on open grass
   float openTreeChance = 0.4f;
-  float islandApothem = 0.0f;    // open-grass trees stay this far inside (0: none are scattered)
-  float shoreApothem = 0.0f;     // nothing stands beyond the island's octagonal shore (0: no shore)
+  float islandApothem = 0.0f;  // open-grass trees stay this far inside (0: none are scattered)
+  float shoreApothem = 0.0f;   // nothing stands beyond the island's octagonal shore (0: no shore)
   uint32_t seed = 1;
 
   /// Decorations for the plan around the given building footprints.

@@ -11,7 +11,7 @@ class StreetModelBuilder {
  public:
   static constexpr float kRoadY = 0.02f;
   static constexpr float kMarkingY = 0.04f;
-  static constexpr float kSidewalkY = 0.15f;  // curb height
+  static constexpr float kSidewalkY = 0.15f;     // curb height
   static constexpr float kAvenueMetres = 13.0f;  // roads this wide get two lanes each way
 
   /// Roads, crossings, markings and sidewalks of the plan (empty mesh for an empty plan).

@@ -17,7 +17,7 @@ struct GroundRect {
 class StreetPlan {
  public:
   struct Crossing {
-    engine::Vector3 position;   // centre on the ground
+    engine::Vector3 position;      // centre on the ground
     float sizeX = 10, sizeZ = 10;  // the crossing's box: the widths of its street along z and along x
   };
   struct Road {

@@ -20,11 +20,11 @@ class RingVisuals {
   /// What a vertex belongs to; the shader shades each part its own way.
   enum Part { kSafeLine = 0, kWall = 1, kDangerGround = 2 };
 
-  static constexpr int kSegments = 160;            // around the circle
-  static constexpr float kSafeLineMetres = 5.0f;   // full width of the safe circle's glow
+  static constexpr int kSegments = 160;              // around the circle
+  static constexpr float kSafeLineMetres = 5.0f;     // full width of the safe circle's glow
   static constexpr float kDangerBandMetres = 14.0f;  // red tint on the ground outside the wall
-  static constexpr float kWallSkirtMetres = 1.2f;  // glow at the wall's foot, inside it
-  static constexpr float kLiftMetres = 0.3f;       // above the ground, clear of roads and curbs
+  static constexpr float kWallSkirtMetres = 1.2f;    // glow at the wall's foot, inside it
+  static constexpr float kLiftMetres = 0.3f;         // above the ground, clear of roads and curbs
 
   /// The glowing line of the safe circle.
   static std::shared_ptr<engine::Mesh> SafeLineMesh();

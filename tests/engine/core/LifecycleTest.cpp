@@ -107,8 +107,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesBeforeDestro
   Object::Destroy(parent);
   EXPECT_TRUE(ref);  // still there until the frame ends
   engine.Tick(0.01f);
-  EXPECT_EQ(Take(), (Lines{"p:FixedUpdate", "c:FixedUpdate", "p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "p:OnDisable", "c:OnDisable",
-                           "p:OnDestroy", "c:OnDestroy"}));
+  EXPECT_EQ(Take(), (Lines{"p:FixedUpdate", "c:FixedUpdate", "p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate",
+                           "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
   EXPECT_FALSE(ref);
   engine.Tick(0.01f);
   EXPECT_TRUE(Take().empty());

@@ -144,7 +144,8 @@ TEST_F(LoaderTest, SaveWritesATreeThatLoadsBackTheSame) {
 }
 
 TEST_F(LoaderTest, ResourcePathsThatLeaveTheAssetsFolderAreRefused) {
-  for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../b", ""}) EXPECT_FALSE(Resources::IsSafePath(bad)) << bad;
+  for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../b", ""})
+    EXPECT_FALSE(Resources::IsSafePath(bad)) << bad;
   EXPECT_TRUE(Resources::IsSafePath("audio/se/btn_click"));
   Log::ResetForTests();
   EXPECT_FALSE(Resources::LoadText("../secret").has_value());

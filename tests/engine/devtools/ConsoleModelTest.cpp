@@ -36,8 +36,9 @@ TEST(ConsoleModelTest, FilterMatchesTextOrLevelIgnoringCase) {
   EXPECT_EQ(m.lines()[4].level, LogLevel::Info);
 
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"", {"Loaded scene GameMini", "missing clip audio/se/hit", "save file unreadable", "first line",
-            "second line of the same message"}},
+      {"",
+       {"Loaded scene GameMini", "missing clip audio/se/hit", "save file unreadable", "first line",
+        "second line of the same message"}},
       {"SCENE", {"Loaded scene GameMini"}},
       {"warning", {"missing clip audio/se/hit"}},
       {"error", {"save file unreadable"}},
@@ -67,8 +68,8 @@ TEST(ConsoleModelTest, HistoryWalksBackAndForthAndGivesBackTheDraft) {
 
   std::string input = "ti";  // half typed when the developer presses Up
   const std::vector<std::pair<bool, std::string>> steps = {
-      {true, "help"}, {true, "echo b"}, {true, "echo a"}, {true, "echo a"},  // stays at the oldest
-      {false, "echo b"}, {false, "help"}, {false, "ti"}, {false, "ti"},     // draft comes back, then stays
+      {true, "help"},    {true, "echo b"}, {true, "echo a"}, {true, "echo a"},  // stays at the oldest
+      {false, "echo b"}, {false, "help"},  {false, "ti"},    {false, "ti"},     // draft comes back, then stays
       {true, "help"},
   };
   for (size_t i = 0; i < steps.size(); ++i) {

@@ -7,9 +7,9 @@
 #include "engine/core/Core.h"
 #include "engine/devtools/commands/BuiltinCommands.h"
 #include "engine/devtools/windows/DevTools.h"
-#include "engine/platform/AppEvents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AppEvents.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 
@@ -74,7 +74,8 @@ class DevToolsWindowTest : public ::testing::Test {
 
 TEST_F(DevToolsWindowTest, F1OpensTheConsoleOverTheGameAndTheGameDoesNotSeeTheKey) {
   // A point inside where the console opens the first time (along the bottom).
-  const int x = static_cast<int>(200 * tools->scale()), y = App::windowHeight() - static_cast<int>(100 * tools->scale());
+  const int x = static_cast<int>(200 * tools->scale()),
+            y = App::windowHeight() - static_cast<int>(100 * tools->scale());
   auto dark = Frame(x, y);
   EXPECT_EQ(dark[0] + dark[1] + dark[2], 0) << "nothing drawn while every tool is closed";
 
@@ -125,7 +126,8 @@ TEST_F(DevToolsWindowTest, OtherSwitchesToggleTheirToolsAndTheDebugViewOutlinesC
   camGo->transform()->LookAt(Vector3::zero);
   camGo->AddComponent<Camera>();
   GameObject::Create("Crate")->AddComponent<BoxCollider>();
-  for (auto [sym, code] : {std::pair{SDLK_F2, SDL_SCANCODE_F2}, {SDLK_F3, SDL_SCANCODE_F3}, {SDLK_F4, SDL_SCANCODE_F4}}) {
+  for (auto [sym, code] :
+       {std::pair{SDLK_F2, SDL_SCANCODE_F2}, {SDLK_F3, SDL_SCANCODE_F3}, {SDLK_F4, SDL_SCANCODE_F4}}) {
     PushKey(SDL_KEYDOWN, sym, code);
     PushKey(SDL_KEYUP, sym, code);
   }

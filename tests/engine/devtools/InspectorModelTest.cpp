@@ -55,8 +55,8 @@ TEST_F(InspectorModelTest, ReadsEveryFieldInOrderWithReferencesAsPaths) {
   EXPECT_EQ(refs, (std::set<std::string>{"target"}));
 
   const std::vector<std::pair<std::string, FieldKind>> kinds = {
-      {"speed", FieldKind::Float}, {"offset", FieldKind::Vector}, {"count", FieldKind::Int},
-      {"loud", FieldKind::Bool},   {"label", FieldKind::String},  {"tint", FieldKind::Colour},
+      {"speed", FieldKind::Float},      {"offset", FieldKind::Vector}, {"count", FieldKind::Int},
+      {"loud", FieldKind::Bool},        {"label", FieldKind::String},  {"tint", FieldKind::Colour},
       {"target", FieldKind::Reference}, {"steps", FieldKind::Vector},
   };
   for (const auto& [name, kind] : kinds)

@@ -19,7 +19,8 @@ TEST(CommandsTest, TypedArgumentsAreConvertedAndWrongOnesPrintTheUsage) {
   EXPECT_EQ(gotInt, 3);
   EXPECT_FLOAT_EQ(gotFloat, 2.5f);
   EXPECT_EQ(gotText, "two words");
-  for (const char* bad : {"setthings", "setthings x 1 a", "setthings 1 nan a", "setthings 1 2 a extra", "setthings 1.5 2 a"}) {
+  for (const char* bad :
+       {"setthings", "setthings x 1 a", "setthings 1 nan a", "setthings 1 2 a extra", "setthings 1.5 2 a"}) {
     CommandResult r = Commands::Execute(bad);
     EXPECT_FALSE(r.ok) << bad;
     EXPECT_EQ(r.output, "usage: setthings <int> <number> <text>") << bad;

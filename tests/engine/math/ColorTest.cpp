@@ -66,8 +66,8 @@ TEST(Color, FromHexValid) {
 
 TEST(Color, FromHexInvalid) {
   const Color sentinel(0.1f, 0.2f, 0.3f, 0.4f);
-  for (const char* s : {"", "#", "FF8000", "#FF800", "#FF80000", "#FF8000000", "#GG8000", "#FF 800",
-                        "##FF8000", "#FF8000 ", " #FF8000", "red", "#-F8000"}) {
+  for (const char* s : {"", "#", "FF8000", "#FF800", "#FF80000", "#FF8000000", "#GG8000", "#FF 800", "##FF8000",
+                        "#FF8000 ", " #FF8000", "red", "#-F8000"}) {
     Color c = sentinel;
     EXPECT_FALSE(Color::FromHex(s, c)) << '"' << s << '"';
     EXPECT_EQ(c, sentinel) << s;

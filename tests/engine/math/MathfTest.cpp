@@ -16,9 +16,10 @@ TEST(Mathf, Constants) {
 }
 
 TEST(Mathf, RoundHalvesToEven) {
-  struct Case { float in, out; } cases[] = {
-      {0.5f, 0.0f}, {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f}, {-0.5f, -0.0f}, {-1.5f, -2.0f},
-      {-2.5f, -2.0f}, {0.49f, 0.0f}, {0.51f, 1.0f}, {-1.2f, -1.0f}, {7.0f, 7.0f}};
+  struct Case {
+    float in, out;
+  } cases[] = {{0.5f, 0.0f},   {1.5f, 2.0f},  {2.5f, 2.0f},  {3.5f, 4.0f},   {-0.5f, -0.0f}, {-1.5f, -2.0f},
+               {-2.5f, -2.0f}, {0.49f, 0.0f}, {0.51f, 1.0f}, {-1.2f, -1.0f}, {7.0f, 7.0f}};
   for (const auto& c : cases) {
     EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
     EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.out)) << c.in;
@@ -48,10 +49,11 @@ TEST(Mathf, ClampAndLerp) {
 }
 
 TEST(Mathf, DeltaAngleTable) {
-  struct Case { float current, target, expected; } cases[] = {
-      {0, 90, 90},      {0, 270, -90},    {350, 10, 20},   {10, 350, -20},   {0, 180, 180},
-      {180, 0, 180},    {0, -180, 180},   {90, 90, 0},     {1080, 90, 90},   {-45, 45, 90},
-      {0, 181, -179},   {0, 179, 179},    {720, -720, 0},  {30, -330, 0},
+  struct Case {
+    float current, target, expected;
+  } cases[] = {
+      {0, 90, 90}, {0, 270, -90},  {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {180, 0, 180},  {0, -180, 180},
+      {90, 90, 0}, {1080, 90, 90}, {-45, 45, 90}, {0, 181, -179}, {0, 179, 179}, {720, -720, 0}, {30, -330, 0},
   };
   for (const auto& c : cases) {
     float d = Mathf::DeltaAngle(c.current, c.target);
@@ -62,23 +64,29 @@ TEST(Mathf, DeltaAngleTable) {
 }
 
 TEST(Mathf, LerpAngleTable) {
-  struct Case { float a, b, t, expected; } cases[] = {
-      {0, 90, 0.5f, 45},    {350, 10, 0.5f, 360},  {10, 350, 0.5f, 0},  {0, 270, 0.5f, -45},
-      {0, 90, 2.0f, 90},    {0, 90, -1.0f, 0},     {170, -170, 0.5f, 180},
+  struct Case {
+    float a, b, t, expected;
+  } cases[] = {
+      {0, 90, 0.5f, 45}, {350, 10, 0.5f, 360}, {10, 350, 0.5f, 0},     {0, 270, 0.5f, -45},
+      {0, 90, 2.0f, 90}, {0, 90, -1.0f, 0},    {170, -170, 0.5f, 180},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(Mathf::LerpAngle(c.a, c.b, c.t), c.expected, 1e-4f) << c.a << " " << c.b << " " << c.t;
 }
 
 TEST(Mathf, RepeatTable) {
-  struct Case { float t, length, expected; } cases[] = {
+  struct Case {
+    float t, length, expected;
+  } cases[] = {
       {0, 3, 0}, {1, 3, 1}, {3, 3, 0}, {4.5f, 3, 1.5f}, {-1, 3, 2}, {-3, 3, 0}, {370, 360, 10}, {-10, 360, 350},
   };
   for (const auto& c : cases) EXPECT_NEAR(Mathf::Repeat(c.t, c.length), c.expected, 1e-4f) << c.t;
 }
 
 TEST(Mathf, PingPongTable) {
-  struct Case { float t, length, expected; } cases[] = {
+  struct Case {
+    float t, length, expected;
+  } cases[] = {
       {0, 2, 0}, {1, 2, 1}, {2, 2, 2}, {3, 2, 1}, {4, 2, 0}, {5, 2, 1}, {-1, 2, 1}, {2.5f, 2, 1.5f},
   };
   for (const auto& c : cases) EXPECT_NEAR(Mathf::PingPong(c.t, c.length), c.expected, 1e-4f) << c.t;

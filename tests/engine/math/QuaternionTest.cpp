@@ -74,10 +74,10 @@ struct EulerCase {
 // Angles whose pitch is in [0, 90) or (270, 360) read back exactly (modulo 360) in [0, 360).
 TEST(Quaternion, EulerRoundTripTable) {
   const EulerCase cases[] = {
-      {0, 0, 0},        {10, 20, 30},     {0, 90, 0},       {0, 180, 0},     {0, 270, 0},
-      {0, 359, 0},      {45, 0, 0},       {0, 0, 45},       {-30, 0, 0},     {0, -90, 0},
-      {0, 0, -10},      {30, 120, 250},   {-60, 200, 10},   {89, 10, 20},    {89.9f, 45, 30},
-      {-89, 300, 100},  {-89.9f, 30, 60}, {15, 359.5f, 0.5f}, {1, 2, 3},     {80, 170, 190},
+      {0, 0, 0},       {10, 20, 30},     {0, 90, 0},         {0, 180, 0},  {0, 270, 0},
+      {0, 359, 0},     {45, 0, 0},       {0, 0, 45},         {-30, 0, 0},  {0, -90, 0},
+      {0, 0, -10},     {30, 120, 250},   {-60, 200, 10},     {89, 10, 20}, {89.9f, 45, 30},
+      {-89, 300, 100}, {-89.9f, 30, 60}, {15, 359.5f, 0.5f}, {1, 2, 3},    {80, 170, 190},
   };
   for (const auto& c : cases) {
     Quaternion q = Quaternion::Euler(c.x, c.y, c.z);
@@ -110,7 +110,7 @@ TEST(Quaternion, EulerReadBackInZeroTo360) {
 
 // Exactly at +-90 degrees of pitch (gimbal lock) only the rotation is recoverable.
 TEST(Quaternion, EulerAtGimbalLock) {
-  const EulerCase cases[] = {{90, 0, 0},   {90, 30, 0},  {90, 30, 40},  {-90, 0, 0},
+  const EulerCase cases[] = {{90, 0, 0},    {90, 30, 0},   {90, 30, 40},  {-90, 0, 0},
                              {-90, 30, 40}, {270, 100, 5}, {90, 200, 300}};
   for (const auto& c : cases) {
     Quaternion q = Quaternion::Euler(c.x, c.y, c.z);
@@ -154,13 +154,14 @@ TEST(Quaternion, AngleAxisAndToAngleAxis) {
 }
 
 TEST(Quaternion, LookRotation) {
-  const Vector3 dirs[] = {Vector3::forward, Vector3::right,      Vector3::back,        Vector3::left,
-                          Vector3(1, 2, 3), Vector3(-0.3f, 0.1f, -2), Vector3(0.01f, -1, 0.02f)};
+  const Vector3 dirs[] = {
+      Vector3::forward,         Vector3::right,           Vector3::back, Vector3::left, Vector3(1, 2, 3),
+      Vector3(-0.3f, 0.1f, -2), Vector3(0.01f, -1, 0.02f)};
   for (const Vector3& f : dirs) {
     Quaternion q = Quaternion::LookRotation(f);
     EXPECT_VEC3_NEAR(q * Vector3::forward, f.normalized(), 1e-5f) << f;
     Vector3 up = q * Vector3::up;
-    EXPECT_GE(up.y, -1e-5f) << f;  // as upright as possible
+    EXPECT_GE(up.y, -1e-5f) << f;                                                  // as upright as possible
     EXPECT_NEAR(Vector3::Dot(q * Vector3::right, Vector3::up), 0.0f, 1e-5f) << f;  // no roll
   }
   EXPECT_SAME_ROTATION(Quaternion::LookRotation(Vector3::right), Quaternion::Euler(0, 90, 0), 1e-3f);

@@ -164,8 +164,7 @@ TEST(Vector3, SignedAngleAboutUp) {
   // Turning from +z toward +x about +y is positive (clockwise seen from above).
   EXPECT_NEAR(Vector3::SignedAngle(Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3::up), 90.0f, 1e-4f);
   EXPECT_NEAR(Vector3::SignedAngle(Vector3(0, 0, 1), Vector3(-1, 0, 0), Vector3::up), -90.0f, 1e-4f);
-  EXPECT_NEAR(Mathf::Abs(Vector3::SignedAngle(Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3::up)), 180.0f,
-              1e-4f);
+  EXPECT_NEAR(Mathf::Abs(Vector3::SignedAngle(Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3::up)), 180.0f, 1e-4f);
   // Against the axis flips the sign.
   EXPECT_NEAR(Vector3::SignedAngle(Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3::down), -90.0f, 1e-4f);
   // Consistent with the rotation: AngleAxis(SignedAngle(a, b, up), up) * a points along b.

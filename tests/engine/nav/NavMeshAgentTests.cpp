@@ -7,7 +7,9 @@ namespace {
 
 using NavAgent = NavWorldTest;
 
-bool InsideFootprint(const Vector3& p, float halfX, float halfZ) { return std::fabs(p.x) < halfX && std::fabs(p.z) < halfZ; }
+bool InsideFootprint(const Vector3& p, float halfX, float halfZ) {
+  return std::fabs(p.x) < halfX && std::fabs(p.z) < halfZ;
+}
 
 TEST_F(NavAgent, WalksAroundABuildingToItsDestination) {
   Ground(Vector3::zero, Vector2(40, 40));
@@ -18,8 +20,9 @@ TEST_F(NavAgent, WalksAroundABuildingToItsDestination) {
   ASSERT_TRUE(a->SetDestination(goal));
   EXPECT_TRUE(a->hasPath());
   bool entered = false;
-  const float t = RunUntil(30.0f, [&] { return Arrived(a, goal); },
-                           [&] { entered |= InsideFootprint(a->transform()->position(), 5.0f, 5.0f); });
+  const float t = RunUntil(
+      30.0f, [&] { return Arrived(a, goal); },
+      [&] { entered |= InsideFootprint(a->transform()->position(), 5.0f, 5.0f); });
   EXPECT_LT(t, 15.0f);
   EXPECT_FALSE(entered);
   EXPECT_LT(a->remainingDistance(), 0.1f);
@@ -144,7 +147,8 @@ TEST_F(NavAgent, WithoutAutoBrakingItKeepsItsSpeedToTheEnd) {
     EXPECT_TRUE(nav->Build());
     EXPECT_TRUE(a->SetDestination(Vector3(0, 0, 5)));
     float t = 0.0f;
-    for (; t < 20.0f && (a->transform()->position() - Vector3(0, 0, 5)).magnitude() > 0.1f; t += kFrame) local.Tick(kFrame);
+    for (; t < 20.0f && (a->transform()->position() - Vector3(0, 0, 5)).magnitude() > 0.1f; t += kFrame)
+      local.Tick(kFrame);
     return t;
   };
   const float braking = arrivalTime(true), coasting = arrivalTime(false);

@@ -77,9 +77,7 @@ TEST_F(NavBuild, SamplePositionFindsTheNearestPointWithinReach) {
       {{13.5f, 0, 0}, 5.0f, true, 4.0f},   // beyond the edge
       {{13.5f, 0, 0}, 3.0f, false, 0.0f},  // beyond the edge, out of reach
       {{0, 0, 0}, 5.0f, true, 2.5f},       // inside the building: out past its side and the radius
-      {{NAN, 0, 0}, 5.0f, false, 0.0f},
-      {{5, 0, 5}, -1.0f, false, 0.0f},
-      {{5, 0, 5}, INFINITY, false, 0.0f},
+      {{NAN, 0, 0}, 5.0f, false, 0.0f},   {{5, 0, 5}, -1.0f, false, 0.0f}, {{5, 0, 5}, INFINITY, false, 0.0f},
   };
   for (const Case& c : cases) {
     NavMeshHit hit;
@@ -119,8 +117,10 @@ TEST_F(NavBuild, DebugLinesShowEdgesAndRoutes) {
   const Vector3 at = a->transform()->position();
   int fromAgent = 0, edges = 0;
   for (const NavDebugLine& l : lines) {
-    if (Vector3(l.from.x - at.x, 0, l.from.z - at.z).magnitude() < 1e-3f) ++fromAgent;
-    else ++edges;
+    if (Vector3(l.from.x - at.x, 0, l.from.z - at.z).magnitude() < 1e-3f)
+      ++fromAgent;
+    else
+      ++edges;
   }
   EXPECT_EQ(fromAgent, 1);
   EXPECT_GT(edges, 8);  // the outline and the hole at least

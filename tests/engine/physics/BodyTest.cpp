@@ -121,9 +121,9 @@ TEST_F(BodyTest, BadSizesAndPositionsAreRefusedWithOneLogLineNamingTheObject) {
     Vector3 size;
     float radius;
   };
-  const Case cases[] = {{"ZeroBox", false, {0, 1, 1}, 0},      {"NegativeBox", false, {-2, 1, 1}, 0},
-                        {"NanBox", false, {NAN, 1, 1}, 0},     {"HugeBox", false, {INFINITY, 1, 1}, 0},
-                        {"ZeroBall", true, {}, 0.0f},          {"NegativeBall", true, {}, -1.0f},
+  const Case cases[] = {{"ZeroBox", false, {0, 1, 1}, 0},  {"NegativeBox", false, {-2, 1, 1}, 0},
+                        {"NanBox", false, {NAN, 1, 1}, 0}, {"HugeBox", false, {INFINITY, 1, 1}, 0},
+                        {"ZeroBall", true, {}, 0.0f},      {"NegativeBall", true, {}, -1.0f},
                         {"NanBall", true, {}, NAN}};
   auto* ok = Ball("Fine", {0, 0, -5});
   float x = 0;

@@ -155,9 +155,8 @@ TEST_F(ContactTest, ALayerChangeTakesEffectOnTheNextStep) {
   EXPECT_GT(pusher->transform()->position().z, 6.0f) << "walks through the wall";
   // And back: a query sees the layer at once.
   Collider* out[2];
-  EXPECT_EQ(Physics::OverlapSphereNonAlloc(pusher->transform()->position(), 0.1f, out, 2,
-                                           LayerMask::GetMask({"team3"})),
-            1);
+  EXPECT_EQ(
+      Physics::OverlapSphereNonAlloc(pusher->transform()->position(), 0.1f, out, 2, LayerMask::GetMask({"team3"})), 1);
 }
 
 }  // namespace

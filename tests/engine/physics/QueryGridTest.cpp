@@ -1,8 +1,8 @@
 // Small overlap queries go through the grid, larger ones through Box2D's tree. Both are checked
 // on random worlds against each other (to the bit) and against a brute force over every collider.
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "PhysicsTestSupport.h"
@@ -38,9 +38,7 @@ class QueryGridTest : public PhysicsTest {
       GameObject* go;
       switch (Pick(4)) {
         case 0:
-        case 1:
-          go = Ball("ball" + std::to_string(i), p, Uniform(0.2f, 0.6f), layer, Pick(3) != 0);
-          break;
+        case 1: go = Ball("ball" + std::to_string(i), p, Uniform(0.2f, 0.6f), layer, Pick(3) != 0); break;
         case 2:
           go = Box("box" + std::to_string(i), p, {Uniform(0.3f, 3.0f), 2, Uniform(0.3f, 3.0f)}, layer);
           go->transform()->set_rotation(Quaternion::Euler(0, Uniform(0, 360), 0));
@@ -70,8 +68,8 @@ class QueryGridTest : public PhysicsTest {
   // Around `near` (a random collider when null), at times only grazing its bounds.
   Query RandomQuery(const Collider* near = nullptr) {
     Query q;
-    const float radii[] = {0.0f, Uniform(0.1f, 1.0f), 1.0f, Uniform(1.0f, 4.0f), QueryGrid::kMaxRadius,
-                           Uniform(4.01f, 12.0f)};
+    const float radii[] = {
+        0.0f, Uniform(0.1f, 1.0f), 1.0f, Uniform(1.0f, 4.0f), QueryGrid::kMaxRadius, Uniform(4.01f, 12.0f)};
     q.radius = radii[Pick(6)];
     if (!near) near = colliders[Pick(static_cast<int>(colliders.size()))];
     const Bounds b = near->bounds();
@@ -90,8 +88,7 @@ class QueryGridTest : public PhysicsTest {
           q.at.z += side * (b.extents.z + reach);
         break;
       }
-      default:
-        q.at = b.center + Vector3(Uniform(-1.5f, 1.5f), 0, Uniform(-1.5f, 1.5f));
+      default: q.at = b.center + Vector3(Uniform(-1.5f, 1.5f), 0, Uniform(-1.5f, 1.5f));
     }
     q.size = Pick(4);
     q.mask = kAllLayers;
@@ -143,8 +140,11 @@ class QueryGridTest : public PhysicsTest {
       const float d = std::hypot(p.x - q.at.x, p.z - q.at.z);
       if (d <= q.radius + kEps) refs.push_back({d, c->GetInstanceID(), c});
     }
-    std::sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) { return a.d < b.d || (a.d == b.d && a.id < b.id); });
-    auto refOf = [&](Collider* c) { return std::find_if(refs.begin(), refs.end(), [c](const Ref& r) { return r.c == c; }); };
+    std::sort(refs.begin(), refs.end(),
+              [](const Ref& a, const Ref& b) { return a.d < b.d || (a.d == b.d && a.id < b.id); });
+    auto refOf = [&](Collider* c) {
+      return std::find_if(refs.begin(), refs.end(), [c](const Ref& r) { return r.c == c; });
+    };
 
     const size_t limit = q.size == 0 ? refs.size() : static_cast<size_t>(q.size);
     size_t sure = 0;  // hits no rounding can lose
@@ -153,7 +153,8 @@ class QueryGridTest : public PhysicsTest {
     ASSERT_LE(got.size(), std::min(limit, refs.size())) << "reported what does not overlap or is filtered out";
     for (size_t i = 0; i < got.size(); ++i) {
       auto r = refOf(got[i]);
-      ASSERT_NE(r, refs.end()) << "slot " << i << " '" << got[i]->gameObject()->name() << "' does not overlap or is filtered out";
+      ASSERT_NE(r, refs.end()) << "slot " << i << " '" << got[i]->gameObject()->name()
+                               << "' does not overlap or is filtered out";
       ASSERT_EQ(std::count(got.begin(), got.end(), got[i]), 1) << "reported twice";
       if (i + 1 < got.size()) {
         auto next = refOf(got[i + 1]);
@@ -168,7 +169,8 @@ class QueryGridTest : public PhysicsTest {
     const float last = got.empty() ? -1.0f : refOf(got.back())->d;
     for (const Ref& r : refs)
       if (r.d <= q.radius - kEps && (got.size() < limit || r.d < last - kEps)) {
-        EXPECT_NE(std::find(got.begin(), got.end(), r.c), got.end()) << "left out '" << r.c->gameObject()->name() << "'";
+        EXPECT_NE(std::find(got.begin(), got.end(), r.c), got.end())
+            << "left out '" << r.c->gameObject()->name() << "'";
       }
   }
 };
@@ -244,13 +246,15 @@ TEST_F(QueryGridTest, ChangesBetweenStepsShowAsTheTreeShowsThem) {
   for (bool queriedBefore : {false, true}) {
     for (auto& [name, change] : changes) {
       Steps(1);
-      if (queriedBefore) Run({colliders[0]->transform()->position(), 1.0f, 2, kAllLayers, QueryTriggers::Include}, true);
+      if (queriedBefore)
+        Run({colliders[0]->transform()->position(), 1.0f, 2, kAllLayers, QueryTriggers::Include}, true);
       Collider* changed = change();
       // Right after the change, and once the next step has taken it in.
       for (int i = 0; i < 600; ++i) {
         if (i == 300) Steps(1);
         const Query q = RandomQuery(i % 2 ? changed : nullptr);
-        SCOPED_TRACE(fmt::format("{} (queried before: {}, stepped: {}): {}", name, queriedBefore, i >= 300, Describe(q)));
+        SCOPED_TRACE(
+            fmt::format("{} (queried before: {}, stepped: {}): {}", name, queriedBefore, i >= 300, Describe(q)));
         ASSERT_EQ(Run(q, true), Run(q, false)) << "grid and tree disagree";
       }
     }

@@ -42,7 +42,8 @@ Camera* MakeScene() {
 }
 
 float DepthAt(const CameraDepthTexture& t, const std::vector<float>& d, float u, float v) {
-  const int x = static_cast<int>(u * static_cast<float>(t.width())), y = static_cast<int>(v * static_cast<float>(t.height()));
+  const int x = static_cast<int>(u * static_cast<float>(t.width())),
+            y = static_cast<int>(v * static_cast<float>(t.height()));
   return d[static_cast<size_t>(y) * t.width() + x];
 }
 

@@ -100,7 +100,7 @@ inline Rgb PixelAt(const std::vector<uint8_t>& px, int width, int x, int y) {
 }  // namespace engine::testing
 
 /// Skips the current test when no GL context can be had; otherwise sets `var` to the context.
-#define TAGALONG_REQUIRE_GL(var, w, h)                                      \
-  std::string tagalong_gl_why;                                             \
+#define TAGALONG_REQUIRE_GL(var, w, h)                                       \
+  std::string tagalong_gl_why;                                               \
   auto* var = ::engine::testing::GlTestContext::Get(w, h, &tagalong_gl_why); \
   if (!var) GTEST_SKIP() << tagalong_gl_why

@@ -11,7 +11,8 @@ namespace {
 void ExpectOutwardFaces(const Mesh& m, const Vector3& centre, const char* what) {
   ASSERT_EQ(m.triangles.size() % 3, 0u) << what;
   for (size_t i = 0; i < m.triangles.size(); i += 3) {
-    const Vector3 a = m.vertices[m.triangles[i]], b = m.vertices[m.triangles[i + 1]], c = m.vertices[m.triangles[i + 2]];
+    const Vector3 a = m.vertices[m.triangles[i]], b = m.vertices[m.triangles[i + 1]],
+                  c = m.vertices[m.triangles[i + 2]];
     const Vector3 n = Vector3::Cross(b - a, c - a);
     if (n.sqrMagnitude() < 1e-12f) continue;  // a degenerate sliver at a pole
     EXPECT_GT(Vector3::Dot(n, (a + b + c) / 3.0f - centre), 0.0f) << what << " triangle " << i / 3;
@@ -55,7 +56,8 @@ TEST(MeshBuilderTest, FlatShadedSplitsSharedVerticesAndAppendKeepsFacesOutward) 
   // A mirrored part must come out with its faces still pointing outward.
   Mesh merged;
   auto box = MeshBuilder::Box(Vector3::one);
-  MeshBuilder::Append(merged, *box, Matrix4x4::TRS(Vector3(3, 0, 0), Quaternion::identity, Vector3(-1, 2, 1)), Color::blue);
+  MeshBuilder::Append(merged, *box, Matrix4x4::TRS(Vector3(3, 0, 0), Quaternion::identity, Vector3(-1, 2, 1)),
+                      Color::blue);
   merged.Apply();
   ExpectOutwardFaces(merged, Vector3(3, 0, 0), "mirrored box");
   EXPECT_EQ(merged.colors[0], Color::blue);

@@ -63,7 +63,7 @@ TEST_F(ParticleSystemTest, LoopingRateEmitsSteadilyUntilStopThenDrains) {
   ps->rateOverTime = 50;
   ps->startLifetimeMin = ps->startLifetimeMax = 0.5f;
   ps->maxParticles = 1000;
-  Run(2.0f);  // played on awake; three cycles of one second
+  Run(2.0f);                                // played on awake; three cycles of one second
   EXPECT_NEAR(ps->particleCount(), 25, 1);  // rate times lifetime
   EXPECT_EQ(listener->stopped, 0);
   ps->Stop();

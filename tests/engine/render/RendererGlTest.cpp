@@ -5,13 +5,13 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ImageIO.h"
 #include "tests/engine/render/GlTestContext.h"
 
 using namespace engine;
@@ -73,8 +73,10 @@ TEST(RendererGlTest, ShaderCompileFailureLogsTheFileAndDrawsMagenta) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / "tagalong-render-badshader";
   fs::create_directories(root / "shaders");
-  std::ofstream(root / "shaders" / "broken.vert") << "layout(location = 0) in vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
-  std::ofstream(root / "shaders" / "broken.frag") << "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0) + undefinedThing; }\n";
+  std::ofstream(root / "shaders" / "broken.vert")
+      << "layout(location = 0) in vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
+  std::ofstream(root / "shaders" / "broken.frag")
+      << "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0) + undefinedThing; }\n";
   const fs::path savedRoot = Resources::Root();
   Resources::SetRoot(root);
   auto broken = Shader::Find("broken");
@@ -125,7 +127,6 @@ TEST(RendererGlTest, CamerasDrawIntoRenderTexturesAndCaptureThemAsPng) {
   auto decoded = ReadImageRgba(file, w, h, error);  // decodes bottom row first, like GL
   ASSERT_EQ(w, 32) << error;
   ASSERT_EQ(h, 16);
-  for (size_t i = 0; i < px.size(); i += 4)
-    ASSERT_EQ(decoded[i], px[i]) << "pixel " << i / 4;
+  for (size_t i = 0; i < px.size(); i += 4) ASSERT_EQ(decoded[i], px[i]) << "pixel " << i / 4;
   std::filesystem::remove(file);
 }

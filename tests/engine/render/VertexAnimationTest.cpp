@@ -14,11 +14,10 @@ TEST(VertexAnimationTest, FrameAtLoopsTheClipFromItsOffset) {
     float fps;
     int frame;
   } cases[] = {
-      {0.0f, 0.0f, 0, 9, 10, 0},       // first frame at t = 0
-      {0.05f, 0.0f, 0, 9, 10, 0},      // still frame 0 until 1/fps
-      {0.1f, 0.0f, 0, 9, 10, 1},
-      {0.95f, 0.0f, 0, 9, 10, 9},      // last frame of the clip
-      {1.0f, 0.0f, 0, 9, 10, 0},       // wraps
+      {0.0f, 0.0f, 0, 9, 10, 0},                                   // first frame at t = 0
+      {0.05f, 0.0f, 0, 9, 10, 0},                                  // still frame 0 until 1/fps
+      {0.1f, 0.0f, 0, 9, 10, 1},      {0.95f, 0.0f, 0, 9, 10, 9},  // last frame of the clip
+      {1.0f, 0.0f, 0, 9, 10, 0},                                   // wraps
       {2.35f, 0.0f, 10, 14, 10, 13},   // a clip in the middle of the texture: 23 steps, 23 % 5 = 3
       {0.0f, 0.3f, 10, 14, 10, 13},    // an offset starts the instance later in its loop
       {0.0f, -0.1f, 10, 14, 10, 14},   // negative offsets wrap backwards, never below the clip

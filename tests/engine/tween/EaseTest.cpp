@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <tweeny.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <tweeny.h>
 
 #include "engine/tween/Ease.h"
 
@@ -24,21 +24,36 @@ struct EaseCase {
 const std::vector<EaseCase>& AllEases() {
   static const std::vector<EaseCase> cases = {
       {Ease::Linear, Curve(E::linear)},
-      {Ease::InSine, Curve(E::sinusoidalIn)},       {Ease::OutSine, Curve(E::sinusoidalOut)},
-      {Ease::InOutSine, Curve(E::sinusoidalInOut)}, {Ease::InQuad, Curve(E::quadraticIn)},
-      {Ease::OutQuad, Curve(E::quadraticOut)},      {Ease::InOutQuad, Curve(E::quadraticInOut)},
-      {Ease::InCubic, Curve(E::cubicIn)},           {Ease::OutCubic, Curve(E::cubicOut)},
-      {Ease::InOutCubic, Curve(E::cubicInOut)},     {Ease::InQuart, Curve(E::quarticIn)},
-      {Ease::OutQuart, Curve(E::quarticOut)},       {Ease::InOutQuart, Curve(E::quarticInOut)},
-      {Ease::InQuint, Curve(E::quinticIn)},         {Ease::OutQuint, Curve(E::quinticOut)},
-      {Ease::InOutQuint, Curve(E::quinticInOut)},   {Ease::InExpo, Curve(E::exponentialIn)},
-      {Ease::OutExpo, Curve(E::exponentialOut)},    {Ease::InOutExpo, Curve(E::exponentialInOut)},
-      {Ease::InCirc, Curve(E::circularIn)},         {Ease::OutCirc, Curve(E::circularOut)},
-      {Ease::InOutCirc, Curve(E::circularInOut)},   {Ease::InBack, Curve(E::backIn)},
-      {Ease::OutBack, Curve(E::backOut)},           {Ease::InOutBack, Curve(E::backInOut)},
-      {Ease::InElastic, Curve(E::elasticIn)},       {Ease::OutElastic, Curve(E::elasticOut)},
-      {Ease::InOutElastic, Curve(E::elasticInOut)}, {Ease::InBounce, Curve(E::bounceIn)},
-      {Ease::OutBounce, Curve(E::bounceOut)},       {Ease::InOutBounce, Curve(E::bounceInOut)},
+      {Ease::InSine, Curve(E::sinusoidalIn)},
+      {Ease::OutSine, Curve(E::sinusoidalOut)},
+      {Ease::InOutSine, Curve(E::sinusoidalInOut)},
+      {Ease::InQuad, Curve(E::quadraticIn)},
+      {Ease::OutQuad, Curve(E::quadraticOut)},
+      {Ease::InOutQuad, Curve(E::quadraticInOut)},
+      {Ease::InCubic, Curve(E::cubicIn)},
+      {Ease::OutCubic, Curve(E::cubicOut)},
+      {Ease::InOutCubic, Curve(E::cubicInOut)},
+      {Ease::InQuart, Curve(E::quarticIn)},
+      {Ease::OutQuart, Curve(E::quarticOut)},
+      {Ease::InOutQuart, Curve(E::quarticInOut)},
+      {Ease::InQuint, Curve(E::quinticIn)},
+      {Ease::OutQuint, Curve(E::quinticOut)},
+      {Ease::InOutQuint, Curve(E::quinticInOut)},
+      {Ease::InExpo, Curve(E::exponentialIn)},
+      {Ease::OutExpo, Curve(E::exponentialOut)},
+      {Ease::InOutExpo, Curve(E::exponentialInOut)},
+      {Ease::InCirc, Curve(E::circularIn)},
+      {Ease::OutCirc, Curve(E::circularOut)},
+      {Ease::InOutCirc, Curve(E::circularInOut)},
+      {Ease::InBack, Curve(E::backIn)},
+      {Ease::OutBack, Curve(E::backOut)},
+      {Ease::InOutBack, Curve(E::backInOut)},
+      {Ease::InElastic, Curve(E::elasticIn)},
+      {Ease::OutElastic, Curve(E::elasticOut)},
+      {Ease::InOutElastic, Curve(E::elasticInOut)},
+      {Ease::InBounce, Curve(E::bounceIn)},
+      {Ease::OutBounce, Curve(E::bounceOut)},
+      {Ease::InOutBounce, Curve(E::bounceInOut)},
   };
   return cases;
 }

@@ -109,7 +109,9 @@ TEST_F(SequenceTest, KillAndCompleteTakeTheChildrenAlong) {
   float c = 0, d = 0;
   int called = 0, done = 0;
   Sequence s2 = Tweens::NewSequence();
-  s2.Append(Linear(c, 1, 0.5f)).AppendCallback([&] { ++called; }).Append(Linear(d, 2, 0.5f).OnComplete([&] { ++done; }));
+  s2.Append(Linear(c, 1, 0.5f)).AppendCallback([&] { ++called; }).Append(Linear(d, 2, 0.5f).OnComplete([&] {
+    ++done;
+  }));
   s2.Complete();
   EXPECT_EQ(c, 1.0f);
   EXPECT_EQ(d, 2.0f);

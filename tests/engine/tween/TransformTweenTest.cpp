@@ -82,8 +82,8 @@ TEST_F(TransformTweenTest, PunchesSwingAndEndExactlyAtTheStart) {
     lowest = std::min(lowest, t->localPosition().y - p0.y);
   }
   EXPECT_GT(highest, 0.5f);
-  EXPECT_LT(lowest, 0.0f);                // swings back past the start...
-  EXPECT_GT(lowest, -0.5f * highest);     // ...but only by the elasticity
+  EXPECT_LT(lowest, 0.0f);             // swings back past the start...
+  EXPECT_GT(lowest, -0.5f * highest);  // ...but only by the elasticity
   EXPECT_NE(t->localScale().x, s0.x);
   Frames(20);
   EXPECT_EQ(t->localPosition().x, p0.x);

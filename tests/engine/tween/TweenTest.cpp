@@ -102,7 +102,8 @@ TEST_F(TweenTest, LoopTypes) {
 TEST_F(TweenTest, ForeverLoopKeepsGoingUntilCompleted) {
   float x = 0.0f;
   int completed = 0;
-  Tween t = FloatTween(x, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; });
+  Tween t =
+      FloatTween(x, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completed; });
   Frames(40);
   EXPECT_TRUE(t.IsPlaying());
   EXPECT_EQ(x, 0.0f);  // 5 s = ten passes: back at the start
@@ -263,10 +264,16 @@ TEST_F(TweenTest, CallbacksMayKillAndCompleteTweensSafely) {
   float a = 0, b = 0, c = 0;
   int bUpdates = 0, aCompleted = 0, cCompleted = 0;
   Tween tb;
-  Tween ta = FloatTween(a, 1, 1).OnUpdate([&] { tb.Kill(); Tweens::Kill("self"); }).OnComplete([&] { ++aCompleted; });
+  Tween ta = FloatTween(a, 1, 1)
+                 .OnUpdate([&] {
+                   tb.Kill();
+                   Tweens::Kill("self");
+                 })
+                 .OnComplete([&] { ++aCompleted; });
   tb = FloatTween(b, 1, 1).OnUpdate([&] { ++bUpdates; });
   ta.SetTarget("self");  // a kills itself from its own update
-  Tween tc = FloatTween(c, 1, 1).SetTarget("c").OnUpdate([&] { Tweens::Complete("c"); }).OnComplete([&] { ++cCompleted; });
+  Tween tc =
+      FloatTween(c, 1, 1).SetTarget("c").OnUpdate([&] { Tweens::Complete("c"); }).OnComplete([&] { ++cCompleted; });
   Frames(2);
   EXPECT_EQ(bUpdates, 0);
   EXPECT_FALSE(ta.IsActive());

@@ -10,8 +10,8 @@ using testing::UiTest;
 struct AnchorCase {
   const char* what;
   Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  Rect expectLocal;        // rect() relative to the pivot
-  Vector2 expectPivotAt;   // pivot in the parent's local space
+  Rect expectLocal;       // rect() relative to the pivot
+  Vector2 expectPivotAt;  // pivot in the parent's local space
 };
 
 TEST(RectTransformMath, AnchorsPivotAndOffsetsPlaceTheRect) {
@@ -23,8 +23,22 @@ TEST(RectTransformMath, AnchorsPivotAndOffsetsPlaceTheRect) {
       {"bottom-right, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 30}, {-60, 0, 60, 30}, {195, -95}},
       {"stretch fills the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 400, 200}, {0, 0}},
       {"stretch with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, 0}, {-20, -40}, {-190, -80, 380, 160}, {5, 0}},
-      {"horizontal stretch along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 60}, {-180, -60, 360, 60}, {0, 90}},
-      {"pivot off-centre moves the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {100, 40}, {-25, -30, 100, 40}, {0, 0}},
+      {"horizontal stretch along the top",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, -10},
+       {-40, 60},
+       {-180, -60, 360, 60},
+       {0, 90}},
+      {"pivot off-centre moves the rect",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.25f, 0.75f},
+       {0, 0},
+       {100, 40},
+       {-25, -30, 100, 40},
+       {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -42,17 +56,17 @@ TEST(RectTransformMath, AnchorsPivotAndOffsetsPlaceTheRect) {
 
 TEST(CanvasScaling, MatchesWidthAndHeightHalfwayInLogSpace) {
   const Vector2 ref(1080, 1920);
-  struct Case { float w, h, match, expect; } cases[] = {
-      {1080, 1920, 0.5f, 1.0f},
-      {540, 960, 0.5f, 0.5f},
-      {2160, 960, 0.5f, 1.0f},     // twice as wide, half as tall
-      {1080, 960, 0.5f, 0.70710678f},
-      {1080, 960, 0.0f, 1.0f},     // width only
-      {1080, 960, 1.0f, 0.5f},     // height only
+  struct Case {
+    float w, h, match, expect;
+  } cases[] = {
+      {1080, 1920, 0.5f, 1.0f},       {540, 960, 0.5f, 0.5f},  {2160, 960, 0.5f, 1.0f},  // twice as wide, half as tall
+      {1080, 960, 0.5f, 0.70710678f}, {1080, 960, 0.0f, 1.0f},                           // width only
+      {1080, 960, 1.0f, 0.5f},                                                           // height only
       {1920, 1080, 0.5f, 1.0f},        // landscape: the two ratios cancel
       {1080, 2400, 0.5f, 1.1180340f},  // a tall phone: sqrt(1 * 2400 / 1920)
   };
-  for (const auto& c : cases) EXPECT_NEAR(CanvasScaler::Scale(ref, c.match, c.w, c.h), c.expect, 1e-5f) << c.w << "x" << c.h;
+  for (const auto& c : cases)
+    EXPECT_NEAR(CanvasScaler::Scale(ref, c.match, c.w, c.h), c.expect, 1e-5f) << c.w << "x" << c.h;
 }
 
 TEST_F(UiTest, CanvasCoversTheScreenAndCornersAreScreenPixels) {
@@ -85,7 +99,8 @@ TEST_F(UiTest, RotationAndScaleOfTheTransformApplyAroundThePivot) {
   const float s = canvas_->scaleFactor();  // 0.5 on 540x960
   // Centre of the screen is (270, 480); the 200x100 box doubled and turned a quarter turn.
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-  for (auto& p : c) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  for (auto& p : c)
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   EXPECT_NEAR(maxX - minX, 200 * s, 0.01f);
   EXPECT_NEAR(maxY - minY, 400 * s, 0.01f);
   EXPECT_NEAR((minX + maxX) / 2, 270, 0.01f);

@@ -26,7 +26,7 @@ TEST(RichText, TagsNestAndBadOrUnclosedTagsStayText) {
       {"<color=#FF0000>red</color> and <size=30>big</size>", "red| and |big|"},
       {"<b>never closed", "<b>never closed|"},
       {"stray </b> close", "stray </b> close|"},
-      {"<b><i>crossed</b></i>", "<b>|crossed</b>|"},   // </b> does not match the inner <i>
+      {"<b><i>crossed</b></i>", "<b>|crossed</b>|"},  // </b> does not match the inner <i>
       {"<color=#GG0000>bad</color>", "<color=#GG0000>bad</color>|"},
       {"<color=#12345>short</color>", "<color=#12345>short</color>|"},
       {"<size=-3>neg</size>", "<size=-3>neg</size>|"},
@@ -48,7 +48,12 @@ TEST(RichText, TagsNestAndBadOrUnclosedTagsStayText) {
 }
 
 TEST(RichText, InvalidUtf8BecomesReplacementCharacters) {
-  const std::u32string s = DecodeUtf8(std::string("a\xFF" "b\xE4\xBD" "c\xC0\x80" "\xE4\xBD\xA0", 11));
+  const std::u32string s =
+      DecodeUtf8(std::string("a\xFF"
+                             "b\xE4\xBD"
+                             "c\xC0\x80"
+                             "\xE4\xBD\xA0",
+                             11));
   EXPECT_EQ(s, std::u32string(U"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD\u4F60"));
   EXPECT_EQ(EncodeUtf8(U"\u4F60\u597D"), "\xE4\xBD\xA0\xE5\xA5\xBD");
 }
@@ -98,7 +103,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndChineseAnywhere) {
   s.extents.x = 45;  // about two Chinese characters at 20
   const TextLayout hello = LayoutText("你好，世界", s);
   EXPECT_GE(hello.lines.size(), 2u);
-  for (auto& g : hello.glyphs) EXPECT_GE(g.ref.face, 0) << "the CJK fallback draws " << static_cast<uint32_t>(g.codepoint);
+  for (auto& g : hello.glyphs)
+    EXPECT_GE(g.ref.face, 0) << "the CJK fallback draws " << static_cast<uint32_t>(g.codepoint);
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
   EXPECT_EQ(LayoutText("one two three four", s).lines.size(), 1u);
 }
@@ -131,7 +137,8 @@ TEST_F(TextLayoutTest, AlignmentTruncationAndBestFit) {
   bigger.base.size = fit.fontSize + 1;
   bigger.bestFit = false;
   bigger.verticalOverflow = VerticalWrapMode::Overflow;
-  EXPECT_GT(LayoutText("a fairly long sentence that has to shrink to fit", bigger).height, 60) << "the largest size that fits";
+  EXPECT_GT(LayoutText("a fairly long sentence that has to shrink to fit", bigger).height, 60)
+      << "the largest size that fits";
   const TextLayout grow = LayoutText("Go", s);
   EXPECT_GT(grow.fontSize, 30) << "short texts grow up to the max";
 }

@@ -65,7 +65,8 @@ TEST_F(RecyclingListTest, BindsTheVisibleRangePlusOneAndReusesItems) {
     std::set<int> expectBound;
     for (int i : c.shown)
       if (std::find(before.begin(), before.end(), i) == before.end()) expectBound.insert(i);
-    EXPECT_EQ(std::set<int>(binds_.begin(), binds_.end()), expectBound) << "only newly shown rows bind, at " << c.scroll;
+    EXPECT_EQ(std::set<int>(binds_.begin(), binds_.end()), expectBound)
+        << "only newly shown rows bind, at " << c.scroll;
     copies = std::max(copies, content_->transform()->children().size() - 1);
   }
   EXPECT_LE(copies, 8u) << "a handful of copies serve 50 rows";

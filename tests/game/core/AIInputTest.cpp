@@ -131,7 +131,7 @@ TEST_F(AIInputTest, FollowerMessagesOnTheLeaderObjectReachTheController) {
   EXPECT_EQ(ai->lockedPlayer.get(), bully);
   world.Frame();
   EXPECT_LT(ai->TargetPos().x, 0.0f);  // away from the bully, who stands east
-  bully->amount = 5;                  // outgrown: the flight ends
+  bully->amount = 5;                   // outgrown: the flight ends
   world.Frame();
   EXPECT_TRUE(ai->IsState(State::Searching));
 

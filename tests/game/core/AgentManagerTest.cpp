@@ -74,9 +74,11 @@ TEST(AgentManagerRegistry, RegistrationRules) {
   auto& reg = *world.registry;
   int joins = 0, quits = 0;
   GlobalEvent::Addlistener(GlobalEvents::OnLeaderJoin,
-                           QorEvents::GlobalDelegate<PlayerAgent*>(&joins, std::function<void(PlayerAgent*)>([&](PlayerAgent*) { ++joins; })));
+                           QorEvents::GlobalDelegate<PlayerAgent*>(
+                               &joins, std::function<void(PlayerAgent*)>([&](PlayerAgent*) { ++joins; })));
   GlobalEvent::Addlistener(GlobalEvents::OnLeaderQuit,
-                           QorEvents::GlobalDelegate<PlayerAgent*>(&quits, std::function<void(PlayerAgent*)>([&](PlayerAgent*) { ++quits; })));
+                           QorEvents::GlobalDelegate<PlayerAgent*>(
+                               &quits, std::function<void(PlayerAgent*)>([&](PlayerAgent*) { ++quits; })));
 
   // A pedestrian registered twice counts once.
   NpcAgent* npc = reg.CreateNpc();
@@ -169,10 +171,13 @@ TEST(AgentManagerRegistry, FollowersAroundALeaderNeedTheNavigationMesh) {
 TEST(AgentManagerRegistry, LayerMasksLeaveOutTheTeamsOwnLayerAndTheScenery) {
   MatchWorld world(MatchWorld::Grid(2), false);
   auto& reg = *world.registry;
-  auto has = [](int mask, const char* layer) { return (static_cast<uint32_t>(mask) >> Layers::NameToLayer(layer)) & 1u; };
+  auto has = [](int mask, const char* layer) {
+    return (static_cast<uint32_t>(mask) >> Layers::NameToLayer(layer)) & 1u;
+  };
   int mask = reg.GetTeamLayerMask(3, false);
   for (const char* seen : {"team0", "team4", "Npc", "Player", "Police", "Car"}) EXPECT_TRUE(has(mask, seen)) << seen;
-  for (const char* unseen : {"team3", "Wall", "Building", "Default", "Push", "Area"}) EXPECT_FALSE(has(mask, unseen)) << unseen;
+  for (const char* unseen : {"team3", "Wall", "Building", "Default", "Push", "Area"})
+    EXPECT_FALSE(has(mask, unseen)) << unseen;
   EXPECT_FALSE(has(reg.GetTeamLayerMask(3, true), "Npc"));
   EXPECT_TRUE(has(reg.GetTeamLayerMask(3, true), "team0"));
   int police = reg.GetPoliceLayerMask();

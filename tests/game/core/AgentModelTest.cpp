@@ -42,8 +42,10 @@ class RecordingAgent : public Behaviour, public IAgent {
   void SetLockState(bool state) override {
     locks.emplace_back(Time::time, state);
     if (auto* m = GetComponent<AgentModel>()) {
-      if (state) m->StopMove();
-      else m->StartMove();
+      if (state)
+        m->StopMove();
+      else
+        m->StartMove();
     }
   }
 };
@@ -105,9 +107,7 @@ class AgentModelTest : public ::testing::Test {
     return fx;
   }
 
-  static float Value(const AgentModel* m, const char* name) {
-    return m->mesh->propertyBlock().GetFloat(name);
-  }
+  static float Value(const AgentModel* m, const char* name) { return m->mesh->propertyBlock().GetFloat(name); }
   static RecordingAgent& Recorder(AgentModel* m) { return *m->GetComponent<RecordingAgent>(); }
 
   /// Runs frames until `seconds` of game time have passed since `start`.
@@ -152,8 +152,10 @@ TEST_F(AgentModelTest, AnAnimationStartsAtARandomPointOfItsOwnClipAndAskingAgain
     const float offset = Value(m, "_OffsetSeconds");
     EXPECT_GE(offset, 0.0f);
     EXPECT_LT(offset, 3.0f);
-    if (s.restarts) EXPECT_NE(offset, before) << "a new clip starts from a fresh random point";
-    else EXPECT_EQ(offset, before) << "the clip already playing is not restarted";
+    if (s.restarts)
+      EXPECT_NE(offset, before) << "a new clip starts from a fresh random point";
+    else
+      EXPECT_EQ(offset, before) << "the clip already playing is not restarted";
   }
   // The clips lie one after another in the frame texture, within its rows.
   const int rows = m->animator->FrameInformations[0].FrameCount;
@@ -257,7 +259,8 @@ TEST_F(AgentModelTest, AThrowHoldsTheAttackerWhileTheAxeFliesAndCompletesOnce) {
     int completions = 0;
     std::optional<double> completedAt;
     const double t0 = Time::time;
-    m->Shoot(target, [&] { ++completions, completedAt = Time::time; }, true, true);
+    m->Shoot(
+        target, [&] { ++completions, completedAt = Time::time; }, true, true);
 
     ASSERT_EQ(rec.locks.size(), 1u);
     EXPECT_TRUE(rec.locks[0].second);
@@ -319,7 +322,8 @@ TEST_F(AgentModelTest, AShotHoldsHalfASecondShowingTheGunAndCompletesOnce) {
   RecordingAgent& rec = Recorder(m);
   int completions = 0;
   const double t0 = Time::time;
-  m->Shoot(target, [&] { ++completions; }, true, true);
+  m->Shoot(
+      target, [&] { ++completions; }, true, true);
   GameObject* gun = m->model->transform()->Find("GunRoot")->gameObject();
   EXPECT_TRUE(gun->activeSelf());
   EXPECT_EQ(m->animator->CurAnimation, "shoot");
@@ -343,7 +347,8 @@ TEST_F(AgentModelTest, AHurtHoldsBrieflyOnScreenAndOffScreenNothingIsShownOrHeld
 
   int hurtDone = 0;
   const double t0 = Time::time;
-  seen->Hurt(nullptr, [&] { ++hurtDone; }, true);
+  seen->Hurt(
+      nullptr, [&] { ++hurtDone; }, true);
   EXPECT_EQ(Recorder(seen).locks.size(), 1u);
   RunUntil(t0, 0.12);
   EXPECT_EQ(hurtDone, 0);
@@ -353,9 +358,11 @@ TEST_F(AgentModelTest, AHurtHoldsBrieflyOnScreenAndOffScreenNothingIsShownOrHeld
   EXPECT_NEAR(Recorder(seen).locks[1].first - t0, 0.15, 0.015);
 
   int offDone = 0;
-  unseen->Hurt(nullptr, [&] { ++offDone; }, true);
+  unseen->Hurt(
+      nullptr, [&] { ++offDone; }, true);
   EXPECT_EQ(offDone, 1) << "at once";
-  unseen->Shoot(seen->gameObject(), [&] { ++offDone; }, true, true);
+  unseen->Shoot(
+      seen->gameObject(), [&] { ++offDone; }, true, true);
   EXPECT_EQ(offDone, 2);
   RunUntil(Time::time, 1.0);
   EXPECT_EQ(offDone, 2);
@@ -371,7 +378,8 @@ TEST_F(AgentModelTest, AnAttackerDestroyedMidThrowNeverCompletesAndItsAxeGoesBac
   target->transform()->set_position(Vector3(5, 0, 0));
   int completions = 0;
   const double t0 = Time::time;
-  m->Shoot(target, [&] { ++completions; }, true, true);
+  m->Shoot(
+      target, [&] { ++completions; }, true, true);
   BhvEasyPool* pool = fx->GetPool("ThrowAxe");
   ASSERT_NE(pool, nullptr);
   const int idle = pool->availableCount();

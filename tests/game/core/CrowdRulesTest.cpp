@@ -150,8 +150,7 @@ TEST(CrowdEating, ALeaderIsEatenOnlyOnceItsFollowersAreGoneAndTheEaterGetsTen) {
   EXPECT_FALSE(prey->isDeath);
   EXPECT_EQ(eater->killCount, 0);
 
-  for (int i = 0; i < 2; ++i)
-    eater->AddNpc(prey->childRoot->GetChild(0)->gameObject(), false, false);
+  for (int i = 0; i < 2; ++i) eater->AddNpc(prey->childRoot->GetChild(0)->gameObject(), false, false);
   ASSERT_EQ(prey->amount, 1);
   eater->KillPlayer(prey->gameObject());
   EXPECT_TRUE(prey->isDeath);

@@ -130,9 +130,8 @@ class LevelManagerClock : public ::testing::Test {
  protected:
   LevelManagerClock() : world(MatchWorld::Grid(3)) {
     LevelManager::HalfTimePauseHandler = [this] { halfTimes.push_back(world.level->timer.ElapseTime()); };
-    GlobalEvent::Addlistener(GlobalEvents::GameComplete, QorEvents::GlobalDelegate<>(this, std::function<void()>([this] {
-                                                             ++completes;
-                                                           })));
+    GlobalEvent::Addlistener(GlobalEvents::GameComplete,
+                             QorEvents::GlobalDelegate<>(this, std::function<void()>([this] { ++completes; })));
     world.level->InitSpawnNpcAmount = 0;  // the clock is under test, not the crowd
     world.engine.Tick(0.02f);
     GlobalEvent::Dispatcher(GlobalEvents::GameReady);
@@ -198,7 +197,8 @@ TEST_F(LevelManagerClock, AnExtraTimeWindowThatCannotOpenCountsAsDeclined) {
     const char* what;
     std::function<bool(std::function<void()>)> opener;
   };
-  const Case cases[] = {{"no window at all", nullptr}, {"the window fails to open", [](std::function<void()>) { return false; }}};
+  const Case cases[] = {{"no window at all", nullptr},
+                        {"the window fails to open", [](std::function<void()>) { return false; }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LevelManager::ExtraTimeWindowOpener = c.opener;
@@ -282,8 +282,9 @@ TEST(LevelManagerCrowd, StartBiggerFollowersTopUpToTheUpgradeLevelAndNeverShrink
 TEST(LevelManagerCrowd, LosingTheLeaderFailsTheMatchWithTheCatcher) {
   MatchWorld world(MatchWorld::Grid(4));
   int failedBy = -1;
-  GlobalEvent::Addlistener(GlobalEvents::GameFailed,
-                           QorEvents::GlobalDelegate<int>(&failedBy, std::function<void(int)>([&](int id) { failedBy = id; })));
+  GlobalEvent::Addlistener(
+      GlobalEvents::GameFailed,
+      QorEvents::GlobalDelegate<int>(&failedBy, std::function<void(int)>([&](int id) { failedBy = id; })));
   world.engine.Tick(0.02f);
   GlobalEvent::Dispatcher(GlobalEvents::GameReady);
   PlayerAgent* player = world.registry->playerLeader.get();

@@ -47,9 +47,8 @@ TEST_F(UserInputTest, DragDirectionMapsToHeadingThroughTheCameraDragDirection) {
   };
   // Angle 0 makes the camera's drag direction (1, 0, 0); the game uses 270, (0, -1, 0).
   const Case cases[] = {
-      {0.0f, {40, 0}, 0.0f, {0, 0, 1}},     {0.0f, {0, 40}, -90.0f, {-1, 0, 0}},
-      {0.0f, {0, -40}, 90.0f, {1, 0, 0}},   {270.0f, {0, -40}, 0.0f, {0, 0, 1}},
-      {270.0f, {40, 0}, -90.0f, {-1, 0, 0}}, {270.0f, {0, 40}, 180.0f, {0, 0, -1}},
+      {0.0f, {40, 0}, 0.0f, {0, 0, 1}},    {0.0f, {0, 40}, -90.0f, {-1, 0, 0}},   {0.0f, {0, -40}, 90.0f, {1, 0, 0}},
+      {270.0f, {0, -40}, 0.0f, {0, 0, 1}}, {270.0f, {40, 0}, -90.0f, {-1, 0, 0}}, {270.0f, {0, 40}, 180.0f, {0, 0, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "angle " << c.worldAngle << " drag " << c.drag.x << "," << c.drag.y);

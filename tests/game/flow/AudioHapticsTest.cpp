@@ -176,9 +176,9 @@ TEST_F(AudioHapticsTest, VibrationStartsByDeviceModel) {
     const char* model;
     bool on;
   };
-  for (const Case& c : {Case{"Pixel 7", true}, Case{"iPhone8,1", false}, Case{"iPhone10,3", true},
-                        Case{"iPhone9,2", true}, Case{"iPad7,5", false}, Case{"iPhone", false},
-                        Case{"iPhoneX,1", false}}) {
+  for (const Case& c :
+       {Case{"Pixel 7", true}, Case{"iPhone8,1", false}, Case{"iPhone10,3", true}, Case{"iPhone9,2", true},
+        Case{"iPad7,5", false}, Case{"iPhone", false}, Case{"iPhoneX,1", false}}) {
     Prefs::DeleteAll();
     Device::SetModelNameForTests(std::string(c.model));
     auto* vibration = VibrationController::Instance();
@@ -235,8 +235,7 @@ TEST_F(AudioHapticsTest, OnlyASuddenJoltTowardPlusXFiresThePhoneActions) {
     int hitsAfter;
   };
   // Still, a jolt of 1.5 g to +x, back again (a jump toward -x), a slow drift, a jolt of exactly 1 g.
-  for (const Step& s : {Step{0.0f, 0}, Step{1.5f, 1}, Step{0.0f, 1}, Step{0.5f, 1}, Step{1.0f, 1},
-                        Step{2.01f, 2}}) {
+  for (const Step& s : {Step{0.0f, 0}, Step{1.5f, 1}, Step{0.0f, 1}, Step{0.5f, 1}, Step{1.0f, 1}, Step{2.01f, 2}}) {
     Input::acceleration = Vector3(s.x, 0, -1);
     Run(1.0 / 60.0);
     EXPECT_EQ(receiver->hits, s.hitsAfter) << "at x = " << s.x;

@@ -158,8 +158,8 @@ TEST_F(GameManagerTest, PlayCountMilestonesStopAfterTheFifthStart) {
     int before;
     std::vector<std::string> reports;
   };
-  for (const Case& c : {Case{0, {"start", "playcount1"}}, Case{4, {"start", "playcount5"}}, Case{5, {"start"}},
-                        Case{41, {"start"}}}) {
+  for (const Case& c :
+       {Case{0, {"start", "playcount1"}}, Case{4, {"start", "playcount5"}}, Case{5, {"start"}}, Case{41, {"start"}}}) {
     GameSave::Data().playCount = c.before;
     analytics_.reports.clear();
     gm->StartGame();

@@ -125,8 +125,11 @@ TEST_F(BuildingTest, LevelFromTheNameGivesHitPointsAndPeople) {
     const char* name;
     int level, hp, people;
   };
-  const Case cases[] = {{"1_House_0", 1, 70, 4}, {"3_Office_1 copy", 3, 200, 12}, {"8_Tower_2", 8, 1000, 40},
-                        {"Kiosk_3", 0, 0, 0},     {"9_Odd_4", 9, 9999, 99}};
+  const Case cases[] = {{"1_House_0", 1, 70, 4},
+                        {"3_Office_1 copy", 3, 200, 12},
+                        {"8_Tower_2", 8, 1000, 40},
+                        {"Kiosk_3", 0, 0, 0},
+                        {"9_Odd_4", 9, 9999, 99}};
   std::vector<std::pair<std::string, Vector3>> list;
   for (int i = 0; i < 5; ++i) list.push_back({cases[i].name, Vector3(i * 30.0f - 60.0f, 0, 200)});
   City(list);
@@ -181,7 +184,7 @@ TEST_F(BuildingTest, ALevelOneBuildingLetsFourPeopleOutFromAQuarterSecondOnAndIs
   EXPECT_EQ(demolishEvents, 1);
   EXPECT_FALSE(b->GetComponent<BoxCollider>()->enabled());
   EXPECT_LT(b->transform()->position().y, -11.0f);  // sunk by about its height
-  EXPECT_EQ(StateOf(0), -1);  // not yet collected
+  EXPECT_EQ(StateOf(0), -1);                        // not yet collected
 
   Watch(0.1f);  // 3.4 s
   EXPECT_EQ(StateOf(0), static_cast<int>(UnlockBuildingState::HAS_COLLECT));

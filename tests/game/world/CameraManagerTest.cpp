@@ -61,7 +61,7 @@ TEST_F(CameraManagerTest, CameraStepsBackWhenTheCrowdPassesEachStep) {
   };
   const Vector3 start = ControlWorld::kCameraLocal;
   // Exactly at a step size nothing changes; one more member steps back.
-  const Case cases[] = {{50, 0, start}, {51, 1, kSteps[0]}, {200, 1, kSteps[0]},
+  const Case cases[] = {{50, 0, start},      {51, 1, kSteps[0]},  {200, 1, kSteps[0]},
                         {201, 2, kSteps[1]}, {401, 3, kSteps[2]}, {5000, 3, kSteps[2]}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);

@@ -100,10 +100,10 @@ TEST(CarTest, ACrossingSendsTheCarOnButNeverBackUnlessItIsADeadEnd) {
     Vector3 offset;  // where the car touches the crossing's box, from its centre
     std::vector<int> allowed;
   } cases[] = {
-      {2, {-5, 0, 0}, {3}},     // through a straight: on, never back to 1
-      {1, {5, 0, 0}, {0}},      // the corner coming from 2 turns toward 0
-      {1, {0, 0, 5}, {2}},      // the corner coming from 0 turns toward 2
-      {3, {-5, 0, 0}, {0}},     // a dead end whose only neighbour is behind: point 0, not 2
+      {2, {-5, 0, 0}, {3}},  // through a straight: on, never back to 1
+      {1, {5, 0, 0}, {0}},   // the corner coming from 2 turns toward 0
+      {1, {0, 0, 5}, {2}},   // the corner coming from 0 turns toward 2
+      {3, {-5, 0, 0}, {0}},  // a dead end whose only neighbour is behind: point 0, not 2
   };
   for (const Case& c : cases) {
     for (int round = 0; round < 8; ++round) {

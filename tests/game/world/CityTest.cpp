@@ -55,7 +55,9 @@ class CityTest : public ::testing::Test {
   }
   ~CityTest() override { SceneManager::Reset(); }
 
-  static int Level(const std::string& name) { return std::isdigit(static_cast<unsigned char>(name[0])) ? name[0] - '0' : -1; }
+  static int Level(const std::string& name) {
+    return std::isdigit(static_cast<unsigned char>(name[0])) ? name[0] - '0' : -1;
+  }
 
   Engine engine;
   bool loaded = false;
@@ -98,8 +100,9 @@ TEST_F(CityTest, BuildingsCarryTheirLevelFirstAndRiseTowardTheCentre) {
   }
   for (size_t i = 0; i < prints.size(); ++i)
     for (size_t j = i + 1; j < prints.size(); ++j)
-      EXPECT_FALSE(prints[i].Overlaps(prints[j])) << buildings->GetChild(static_cast<int>(i))->gameObject()->name()
-                                                  << " overlaps " << buildings->GetChild(static_cast<int>(j))->gameObject()->name();
+      EXPECT_FALSE(prints[i].Overlaps(prints[j]))
+          << buildings->GetChild(static_cast<int>(i))->gameObject()->name() << " overlaps "
+          << buildings->GetChild(static_cast<int>(j))->gameObject()->name();
 }
 
 TEST_F(CityTest, EveryCrossingIsAnAreaTriggerWithItsPointAndNeighbours) {
@@ -141,7 +144,8 @@ TEST_F(CityTest, TheStoredGraphIsWhatTheRaysFindAndHangsTogether) {
   paths->GeneratePath();
   ASSERT_EQ(paths->points.size(), stored.size());
   for (size_t i = 0; i < stored.size(); ++i)
-    EXPECT_EQ(paths->points[i].closePoints, stored[i].closePoints) << "point " << i << " is stale; run the citygen target";
+    EXPECT_EQ(paths->points[i].closePoints, stored[i].closePoints)
+        << "point " << i << " is stale; run the citygen target";
 
   // Streets are straight and two-way: a neighbour sees us back from the opposite side.
   for (const Point& p : stored)
@@ -180,7 +184,8 @@ TEST_F(CityTest, CarMarkersStandOnStreetsClearOfBuildings) {
   ASSERT_NE(cars, nullptr);
   ASSERT_GE(cars->childCount(), 10);
   std::vector<Footprint> prints;
-  for (Transform* t : buildings->children()) prints.push_back(Footprint::Of(t->gameObject()->GetComponent<BoxCollider>()));
+  for (Transform* t : buildings->children())
+    prints.push_back(Footprint::Of(t->gameObject()->GetComponent<BoxCollider>()));
   for (Transform* car : cars->children()) {
     const Vector3 c = car->position();
     for (size_t i = 0; i < prints.size(); ++i)
@@ -234,8 +239,9 @@ TEST_F(CityTest, TheShoreKeepsWalkersInWithTheSeaAndTheEdgeWallsBeyond) {
     EXPECT_EQ(edge.collider->gameObject()->name(), "Wall");
     std::array<Collider*, 4> between{};
     const int n = Physics::OverlapSphereNonAlloc(edge.point - out * 1.0f, 0.5f, between, sea);
-    EXPECT_TRUE(std::any_of(between.begin(), between.begin() + n, [](Collider* c) { return c->gameObject()->name() == "Sea"; }))
-        << "the sea stops short of the edge wall";
+    EXPECT_TRUE(std::any_of(between.begin(), between.begin() + n, [](Collider* c) {
+      return c->gameObject()->name() == "Sea";
+    })) << "the sea stops short of the edge wall";
   }
   EXPECT_NE(GameObject::Find("Ground"), nullptr);
   EXPECT_NE(GameObject::Find("WeedRing"), nullptr);

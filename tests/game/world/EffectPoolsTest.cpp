@@ -26,8 +26,13 @@ constexpr float kDt = 1.0f / 60.0f;
 GameObject* MakeBurstTemplate(const std::string& name, float lifetime = 0.2f) {
   Json j = {{"name", name},
             {"components",
-             {{{"type", "ParticleSystem"}, {"duration", 0.1}, {"loop", true}, {"rateOverTime", 0},
-               {"bursts", {{{"time", 0}, {"count", 3}}}}, {"startLifetimeMin", lifetime}, {"startLifetimeMax", lifetime}},
+             {{{"type", "ParticleSystem"},
+               {"duration", 0.1},
+               {"loop", true},
+               {"rateOverTime", 0},
+               {"bursts", {{{"time", 0}, {"count", 3}}}},
+               {"startLifetimeMin", lifetime},
+               {"startLifetimeMax", lifetime}},
               {{"type", "BhvParticlesCtrl"}}}}};
   return SceneLoader::LoadTemplate(j, name + ".json");
 }
@@ -75,7 +80,8 @@ TEST_F(EffectPoolsTest, ManagerStartFillsTheShootingPools) {
     SCOPED_TRACE(c.throwAxe ? "axes" : "guns");
     ConfigManager::UseThrowAxe = c.throwAxe;
     std::vector<GameObject*> templates;
-    for (const char* n : {"ThrowAxe", "GunShoot", "ShootLine", "GunHit", "MagicNovaBlue"}) templates.push_back(MakeBurstTemplate(n));
+    for (const char* n : {"ThrowAxe", "GunShoot", "ShootLine", "GunHit", "MagicNovaBlue"})
+      templates.push_back(MakeBurstTemplate(n));
     EffectManager* m = MakeManager(templates, true);
     for (auto [name, count] : c.filled) {
       ASSERT_TRUE(m->pools.count(name)) << name;
@@ -205,8 +211,12 @@ TEST_F(EffectPoolsTest, EffectWaitsForItsSlowerPartsBeforeGoingBack) {
   GameObject* templ = MakeBurstTemplate("BlockPieces", 0.1f);
   Json dust = {{"name", "Dust"},
                {"components",
-                {{{"type", "ParticleSystem"}, {"duration", 0.1}, {"rateOverTime", 0}, {"bursts", {{{"time", 0}, {"count", 2}}}},
-                  {"startLifetimeMin", 1.0}, {"startLifetimeMax", 1.0}}}}};
+                {{{"type", "ParticleSystem"},
+                  {"duration", 0.1},
+                  {"rateOverTime", 0},
+                  {"bursts", {{{"time", 0}, {"count", 2}}}},
+                  {"startLifetimeMin", 1.0},
+                  {"startLifetimeMax", 1.0}}}}};
   GameObject* child = SceneLoader::LoadTemplate(dust, "Dust.json");
   child->transform()->SetParent(templ->transform(), false);
   EffectManager* m = MakeManager({templ});

@@ -28,7 +28,7 @@ namespace {
 //            5
 //
 // 1 is a full crossing, 4 a T, 0 and 3 bends, 2, 5 and 7 dead ends, 6 alone.
-const Vector3 kPlan[] = {{0, 0, 0},   {40, 0, 0}, {80, 0, 0},  {0, 0, 40},
+const Vector3 kPlan[] = {{0, 0, 0},   {40, 0, 0},   {80, 0, 0},  {0, 0, 40},
                          {40, 0, 40}, {40, 0, -40}, {200, 0, 0}, {40, 0, 80}};
 
 class PathManagerTest : public ::testing::Test {
@@ -79,7 +79,7 @@ TEST_F(PathManagerTest, GeneratePathFindsTheNeighbourAlongEachAxisWithinRayRange
 
   ASSERT_EQ(manager->pointMax(), 8);
   using Slots = std::array<int, 4>;  // +z, +x, -z, -x
-  const Slots expected[] = {{3, 1, -1, -1}, {4, 2, 5, 0},   {-1, -1, -1, 1}, {-1, 4, 0, -1},
+  const Slots expected[] = {{3, 1, -1, -1}, {4, 2, 5, 0},    {-1, -1, -1, 1},  {-1, 4, 0, -1},
                             {7, -1, 1, 3},  {1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, 4, -1}};
   for (int i = 0; i < 8; ++i) {
     const Point& p = manager->points[i];

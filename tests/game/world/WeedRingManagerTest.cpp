@@ -38,8 +38,8 @@ class WeedRingTest : public ::testing::Test {
     WeedRingManager::TimeConfig = WeedRingManager::DefaultTimeConfig();
     GameManager::WEED_OUT_MODE = true;
     MyRandom::SetSeed(12345);
-    for (const char* name : {GlobalEvents::OnGameShowSafeArea, GlobalEvents::OnGameShowDangerArea,
-                             GlobalEvents::OnGameEndDangerArea})
+    for (const char* name :
+         {GlobalEvents::OnGameShowSafeArea, GlobalEvents::OnGameShowDangerArea, GlobalEvents::OnGameEndDangerArea})
       GlobalEvent::Addlistener(name, QorEvents::GlobalDelegate<>(name, [this, name] { events.push_back(name); }));
   }
   void TearDown() override {
@@ -117,15 +117,15 @@ TEST_F(WeedRingTest, StatesStagesAndEventsFollowTheClock) {
     bool safeShown, wallShown;
   };
   const Row rows[] = {
-      {4.98f, DangerState::Wait, 0, false, false},    {5.0f, DangerState::Start, 0, false, false},
-      {5.02f, DangerState::Start, 0, true, false},    {9.98f, DangerState::Start, 0, true, false},
-      {10.0f, DangerState::Danger, 0, true, false},   {10.02f, DangerState::Danger, 0, true, true},
-      {24.98f, DangerState::Danger, 0, true, true},   {25.0f, DangerState::End, 0, true, true},
-      {25.02f, DangerState::Wait, 1, false, true},    {27.0f, DangerState::Start, 1, true, true},
-      {42.5f, DangerState::Danger, 1, true, true},    {57.0f, DangerState::Start, 2, true, true},
-      {75.0f, DangerState::Danger, 2, true, true},    {92.0f, DangerState::Start, 3, true, true},
-      {100.0f, DangerState::Danger, 3, true, true},   {110.0f, DangerState::End, 3, true, true},
-      {110.02f, DangerState::End, 4, false, true},    {200.0f, DangerState::End, 4, false, true},
+      {4.98f, DangerState::Wait, 0, false, false},  {5.0f, DangerState::Start, 0, false, false},
+      {5.02f, DangerState::Start, 0, true, false},  {9.98f, DangerState::Start, 0, true, false},
+      {10.0f, DangerState::Danger, 0, true, false}, {10.02f, DangerState::Danger, 0, true, true},
+      {24.98f, DangerState::Danger, 0, true, true}, {25.0f, DangerState::End, 0, true, true},
+      {25.02f, DangerState::Wait, 1, false, true},  {27.0f, DangerState::Start, 1, true, true},
+      {42.5f, DangerState::Danger, 1, true, true},  {57.0f, DangerState::Start, 2, true, true},
+      {75.0f, DangerState::Danger, 2, true, true},  {92.0f, DangerState::Start, 3, true, true},
+      {100.0f, DangerState::Danger, 3, true, true}, {110.0f, DangerState::End, 3, true, true},
+      {110.02f, DangerState::End, 4, false, true},  {200.0f, DangerState::End, 4, false, true},
   };
   for (const Row& r : rows) {
     RunTo(r.t);

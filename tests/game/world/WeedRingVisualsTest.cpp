@@ -64,7 +64,8 @@ TEST(WeedRingVisuals, MatchSceneRingStandsOnTheGroundAndFadesIn) {
   float last = 0.0f;
   for (int f = 0; f < 90; ++f) {
     engine.Tick(1.0f / 60.0f);
-    const float a = ring->damageAreaNode->gameObject()->GetComponent<MeshRenderer>()->propertyBlock().GetFloat("_AlphaScale");
+    const float a =
+        ring->damageAreaNode->gameObject()->GetComponent<MeshRenderer>()->propertyBlock().GetFloat("_AlphaScale");
     EXPECT_GE(a, last);
     last = a;
   }

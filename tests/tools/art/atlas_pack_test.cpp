@@ -1,9 +1,9 @@
 #include "tools/art/atlas_pack.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
-
-#include <gtest/gtest.h>
 
 namespace art = tagalong::art;
 
@@ -24,8 +24,7 @@ std::vector<art::PackItem> manyEqualItems() {
   return items;
 }
 
-void expectValidLayout(const art::PackResult& r, const std::vector<art::PackItem>& items,
-                       const art::PackOptions& o) {
+void expectValidLayout(const art::PackResult& r, const std::vector<art::PackItem>& items, const art::PackOptions& o) {
   ASSERT_EQ(r.placements.size(), items.size());
   if (o.powerOfTwo) {
     EXPECT_EQ(r.width & (r.width - 1), 0) << r.width;
@@ -47,10 +46,8 @@ void expectValidLayout(const art::PackResult& r, const std::vector<art::PackItem
     for (std::size_t j = i + 1; j < r.placements.size(); ++j) {
       const art::Placement& b = r.placements[j];
       // Each frame owns its padding, so frames sit at least two paddings apart.
-      const bool apart = a.x + a.width + 2 * o.padding <= b.x ||
-                         b.x + b.width + 2 * o.padding <= a.x ||
-                         a.y + a.height + 2 * o.padding <= b.y ||
-                         b.y + b.height + 2 * o.padding <= a.y;
+      const bool apart = a.x + a.width + 2 * o.padding <= b.x || b.x + b.width + 2 * o.padding <= a.x ||
+                         a.y + a.height + 2 * o.padding <= b.y || b.y + b.height + 2 * o.padding <= a.y;
       EXPECT_TRUE(apart) << a.name << " and " << b.name << " are too close";
     }
   }
@@ -117,8 +114,7 @@ TEST(AtlasPack, RefusesWhatCannotFit) {
 TEST(AtlasPack, ComposeExtrudesEdgesIntoPaddingOnly) {
   // 2x2 frame with a distinct colour per pixel; the sheet around it must repeat the nearest one.
   art::Image src(2, 2);
-  const std::uint8_t colours[4][4] = {
-      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 128}};
+  const std::uint8_t colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 128}};
   for (int i = 0; i < 4; ++i) std::copy_n(colours[i], 4, src.at(i % 2, i / 2));
   art::PackResult layout{12, 8, {{"a", 3, 3, 2, 2}}};
   const art::Image sheet = art::compose(layout, {&src}, 2);

@@ -1,7 +1,6 @@
 // Runs the real tool and judges the files it writes the way the game and a listener would:
 // readable headers, sensible lengths and levels, quiet edges, and the same bytes every run.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,7 +184,7 @@ constexpr Expected kExpected[] = {
 constexpr const char* kMusic = "audio/bgm/main.wav";
 
 class ToolOutput : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     root_ = fs::temp_directory_path() / ("tagalong_sfx_test_" + std::to_string(getpid()));
     fs::remove_all(root_);
@@ -217,8 +216,7 @@ TEST_F(ToolOutput, WritesExactlyTheFilesTheBuildExpectsWithOneLineEach) {
     expected.insert(e.file);
   }
   EXPECT_EQ(expected, std::set<std::string>(listed.begin(), listed.end()));
-  EXPECT_EQ(std::count(first_.output.begin(), first_.output.end(), '\n'),
-            static_cast<long>(listed.size()));
+  EXPECT_EQ(std::count(first_.output.begin(), first_.output.end(), '\n'), static_cast<long>(listed.size()));
   for (const std::string& f : listed) {
     EXPECT_NE(first_.output.find(f), std::string::npos) << f;
   }
@@ -271,7 +269,7 @@ TEST_F(ToolOutput, EffectsStartAndEndAtRest) {
     ASSERT_GT(s.size(), 100u);
     EXPECT_LE(std::fabs(s.front()), 2.0 / 32768.0);
     EXPECT_LE(std::fabs(s.back()), 2.0 / 32768.0);
-    EXPECT_LE(MaxAbs(s, 0, 4), 0.05);                  // first 0.1 ms
+    EXPECT_LE(MaxAbs(s, 0, 4), 0.05);                     // first 0.1 ms
     EXPECT_LE(MaxAbs(s, s.size() - 44, s.size()), 0.01);  // last 1 ms
   }
 }

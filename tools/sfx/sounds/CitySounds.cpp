@@ -14,7 +14,7 @@ struct BurstStyle {
   double seconds;
   double thumpFromHz, thumpToHz;  // pitch drop of the low boom
   double thumpGain;
-  double popCutoffHz;     // brightness of the bang's noise
+  double popCutoffHz;       // brightness of the bang's noise
   double tailFrom, tailTo;  // seconds when the crackle starts and stops
   double rateFrom, rateTo;  // crackles per second at the start and end of the tail
   double tailTau;           // seconds for the crackle to fade to 1/e
@@ -29,8 +29,7 @@ Buffer Crack(Rng& rng) {
   band.SetBandpass(rng.Range(1500.0, 6000.0), 0.9);
   const double tau = rng.Range(0.0008, 0.002);
   for (std::size_t i = 0; i < grain.Size(); ++i) {
-    grain[i] = band.Process(rng.Bipolar()) *
-               static_cast<float>(Strike(SampleTime(i), 0.0002, tau));
+    grain[i] = band.Process(rng.Bipolar()) * static_cast<float>(Strike(SampleTime(i), 0.0002, tau));
   }
   return grain;
 }
@@ -55,8 +54,8 @@ Buffer Firework(const BurstStyle& style) {
   bang.SetLowpass(style.popCutoffHz, 0.7);
   for (std::size_t i = 0; i < out.Size(); ++i) {
     const double t = SampleTime(i);
-    const double boom = thump.Next(Glide(style.thumpFromHz, style.thumpToHz, t / 0.1)) *
-                        Strike(t, 0.002, 0.09) * style.thumpGain;
+    const double boom =
+        thump.Next(Glide(style.thumpFromHz, style.thumpToHz, t / 0.1)) * Strike(t, 0.002, 0.09) * style.thumpGain;
     const double noise = bang.Process(rng.Bipolar()) * Strike(t, 0.0008, 0.045);
     out[i] = static_cast<float>(boom + 1.3 * noise);
   }

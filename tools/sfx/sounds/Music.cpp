@@ -19,7 +19,7 @@ constexpr double kLoopSeconds = kBars * kBeatsPerBar * kBeat;
 double AtBeat(int bar, double beat) { return (bar * kBeatsPerBar + beat) * kBeat; }
 
 struct Chord {
-  int bass;                 // MIDI root for the bass line
+  int bass;                  // MIDI root for the bass line
   std::array<int, 3> tones;  // MIDI voicing around middle C
 };
 
@@ -43,19 +43,14 @@ struct Note {
 };
 
 constexpr Note kMelody[] = {
-    {0, 0.0, 1.0, 79}, {0, 1.0, 0.5, 76}, {0, 1.5, 0.5, 79}, {0, 2.0, 1.0, 84}, {0, 3.0, 0.5, 83},
-    {0, 3.5, 0.5, 81},
-    {1, 0.0, 1.5, 81}, {1, 1.5, 0.5, 79}, {1, 2.0, 1.0, 76}, {1, 3.0, 1.0, 72},
-    {2, 0.0, 1.0, 77}, {2, 1.0, 0.5, 81}, {2, 1.5, 0.5, 84}, {2, 2.0, 1.0, 81}, {2, 3.0, 0.5, 77},
-    {2, 3.5, 0.5, 79},
-    {3, 0.0, 1.5, 79}, {3, 1.5, 0.5, 81}, {3, 2.0, 0.5, 79}, {3, 2.5, 0.5, 77}, {3, 3.0, 1.0, 74},
-    {4, 0.0, 1.0, 79}, {4, 1.0, 0.5, 76}, {4, 1.5, 0.5, 79}, {4, 2.0, 1.0, 84}, {4, 3.0, 0.5, 86},
-    {4, 3.5, 0.5, 84},
-    {5, 0.0, 1.5, 83}, {5, 1.5, 0.5, 79}, {5, 2.0, 1.0, 76}, {5, 3.0, 1.0, 79},
-    {6, 0.0, 1.0, 81}, {6, 1.0, 0.5, 84}, {6, 1.5, 0.5, 81}, {6, 2.0, 0.5, 79}, {6, 2.5, 0.5, 77},
-    {6, 3.0, 0.5, 76}, {6, 3.5, 0.5, 77},
-    {7, 0.0, 1.0, 74}, {7, 1.0, 0.5, 76}, {7, 1.5, 0.5, 77}, {7, 2.0, 1.0, 79}, {7, 3.0, 0.5, 71},
-    {7, 3.5, 0.5, 74},
+    {0, 0.0, 1.0, 79}, {0, 1.0, 0.5, 76}, {0, 1.5, 0.5, 79}, {0, 2.0, 1.0, 84}, {0, 3.0, 0.5, 83}, {0, 3.5, 0.5, 81},
+    {1, 0.0, 1.5, 81}, {1, 1.5, 0.5, 79}, {1, 2.0, 1.0, 76}, {1, 3.0, 1.0, 72}, {2, 0.0, 1.0, 77}, {2, 1.0, 0.5, 81},
+    {2, 1.5, 0.5, 84}, {2, 2.0, 1.0, 81}, {2, 3.0, 0.5, 77}, {2, 3.5, 0.5, 79}, {3, 0.0, 1.5, 79}, {3, 1.5, 0.5, 81},
+    {3, 2.0, 0.5, 79}, {3, 2.5, 0.5, 77}, {3, 3.0, 1.0, 74}, {4, 0.0, 1.0, 79}, {4, 1.0, 0.5, 76}, {4, 1.5, 0.5, 79},
+    {4, 2.0, 1.0, 84}, {4, 3.0, 0.5, 86}, {4, 3.5, 0.5, 84}, {5, 0.0, 1.5, 83}, {5, 1.5, 0.5, 79}, {5, 2.0, 1.0, 76},
+    {5, 3.0, 1.0, 79}, {6, 0.0, 1.0, 81}, {6, 1.0, 0.5, 84}, {6, 1.5, 0.5, 81}, {6, 2.0, 0.5, 79}, {6, 2.5, 0.5, 77},
+    {6, 3.0, 0.5, 76}, {6, 3.5, 0.5, 77}, {7, 0.0, 1.0, 74}, {7, 1.0, 0.5, 76}, {7, 1.5, 0.5, 77}, {7, 2.0, 1.0, 79},
+    {7, 3.0, 0.5, 71}, {7, 3.5, 0.5, 74},
 };
 
 // A breathy sine that sustains under the mallet, so long melody notes are heard as long.
@@ -85,8 +80,7 @@ Buffer PadTone(double freqHz, double gate) {
   dark.SetLowpass(900.0, 0.7);
   for (std::size_t i = 0; i < out.Size(); ++i) {
     const double t = SampleTime(i);
-    const double v = a.Next(freqHz * 1.003) + b.Next(freqHz * 0.997) +
-                     0.5 * dark.Process(saw.Next(freqHz));
+    const double v = a.Next(freqHz * 1.003) + b.Next(freqHz * 0.997) + 0.5 * dark.Process(saw.Next(freqHz));
     out[i] = static_cast<float>(v * env.Level(t, gate));
   }
   return out;
@@ -128,8 +122,8 @@ Buffer Snare(std::uint64_t seed) {
   Oscillator tone(Wave::Sine);
   for (std::size_t i = 0; i < out.Size(); ++i) {
     const double t = SampleTime(i);
-    const double v = band.Process(rng.Bipolar()) * Strike(t, 0.001, 0.06) +
-                     0.5 * tone.Next(200.0) * Strike(t, 0.001, 0.03);
+    const double v =
+        band.Process(rng.Bipolar()) * Strike(t, 0.001, 0.06) + 0.5 * tone.Next(200.0) * Strike(t, 0.001, 0.03);
     out[i] = static_cast<float>(v);
   }
   return out;
@@ -180,8 +174,8 @@ void AddBass(Buffer& song) {
     double beats;
     int offset;  // semitones above the root
   };
-  constexpr std::array<Step, 5> kPattern = {{
-      {0.0, 1.5, 0}, {1.5, 0.5, 12}, {2.0, 1.0, 7}, {3.0, 0.5, 12}, {3.5, 0.5, 7}}};
+  constexpr std::array<Step, 5> kPattern = {
+      {{0.0, 1.5, 0}, {1.5, 0.5, 12}, {2.0, 1.0, 7}, {3.0, 0.5, 12}, {3.5, 0.5, 7}}};
   for (int bar = 0; bar < kBars; ++bar) {
     for (const Step& step : kPattern) {
       const double f = MidiHz(kChords[bar].bass + step.offset);

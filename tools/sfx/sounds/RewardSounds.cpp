@@ -26,8 +26,7 @@ Buffer BrassNote(double freqHz, double gate, double release, double vibratoFrom)
     const double f = freqHz * (1.0 + depth * vibrato.Next(5.5));
     const double cutoff = freqHz * (1.5 + 5.0 * Strike(t, 0.02, 0.12)) + 600.0;
     tone.SetLowpass(std::min(cutoff, 12000.0), 0.9);
-    const double raw = 0.5 * sawA.Next(f * 1.003) + 0.5 * sawB.Next(f * 0.997) +
-                       0.15 * octave.Next(2.0 * f);
+    const double raw = 0.5 * sawA.Next(f * 1.003) + 0.5 * sawB.Next(f * 0.997) + 0.15 * octave.Next(2.0 * f);
     out[i] = tone.Process(static_cast<float>(raw)) * env.Level(t, gate);
   }
   return out;
@@ -35,8 +34,7 @@ Buffer BrassNote(double freqHz, double gate, double release, double vibratoFrom)
 
 // Filtered noise whose band sweeps from `fromHz` to `toHz` over `sweep` seconds, swelling in
 // over `rise` seconds and dying with time constant `tau`.
-Buffer AirSweep(double seconds, double fromHz, double toHz, double sweep, double rise, double tau,
-                std::uint64_t seed) {
+Buffer AirSweep(double seconds, double fromHz, double toHz, double sweep, double rise, double tau, std::uint64_t seed) {
   Buffer out(seconds);
   Rng rng(seed);
   Biquad band;
@@ -86,8 +84,7 @@ Buffer MakeCollect() {
   glass.tau = 0.18;
   for (std::size_t k = 0; k < kCascade.size(); ++k) {
     const double gain = 0.22 * (1.0 - 0.05 * static_cast<double>(k));
-    out.Mix(Bell(MidiHz(kCascade[k]), 0.5, glass), 0.04 * static_cast<double>(k),
-            static_cast<float>(gain));
+    out.Mix(Bell(MidiHz(kCascade[k]), 0.5, glass), 0.04 * static_cast<double>(k), static_cast<float>(gain));
   }
   // A soft chord underneath holds the shimmer together.
   const Envelope padEnv(0.12, 0.2, 0.8, 0.3);

@@ -139,8 +139,7 @@ Buffer MakeStar() {
   Biquad hiss;
   hiss.SetHighpass(8000.0, 0.7);
   for (std::size_t i = 0; i < out.Size(); ++i) {
-    out[i] += static_cast<float>(0.08 * hiss.Process(rng.Bipolar()) *
-                                 Strike(SampleTime(i), 0.0003, 0.008));
+    out[i] += static_cast<float>(0.08 * hiss.Process(rng.Bipolar()) * Strike(SampleTime(i), 0.0003, 0.008));
   }
   // Quieter than the buttons: a run of stars overlaps.
   FinishOneShot(out, -5.0);
@@ -158,8 +157,7 @@ Buffer MakeSwap() {
     band.SetBandpass(Glide(900.0, 6000.0, t / 0.07), 2.5);
     const double swell = Strike(t, 0.04, 0.035);
     const double whoosh = band.Process(rng.Bipolar()) * swell;
-    const double flick = tick.Next(Glide(2200.0, 1500.0, (t - kFlickAt) / 0.01)) *
-                         Strike(t - kFlickAt, 0.0005, 0.006);
+    const double flick = tick.Next(Glide(2200.0, 1500.0, (t - kFlickAt) / 0.01)) * Strike(t - kFlickAt, 0.0005, 0.006);
     out[i] = static_cast<float>(whoosh + 0.4 * flick);
   }
   FinishOneShot(out, -4.0);

@@ -5,7 +5,7 @@ namespace tagalong::sfx {
 /// Second-order resonant filter (low-pass, high-pass or band-pass), transposed direct form II.
 /// The shape may be changed every sample for sweeps; the state carries over.
 class Biquad {
-public:
+ public:
   /// Low-pass at `cutoffHz`; `q` 0.707 is flat, higher rings at the corner.
   void SetLowpass(double cutoffHz, double q);
   /// High-pass at `cutoffHz`.
@@ -17,7 +17,7 @@ public:
   /// Forgets the past input, as if the filter had been silent.
   void Reset();
 
-private:
+ private:
   void Set(double b0, double b1, double b2, double a0, double a1, double a2);
 
   double b0_ = 1.0, b1_ = 0.0, b2_ = 0.0, a1_ = 0.0, a2_ = 0.0;

@@ -16,7 +16,7 @@ std::size_t SampleCount(double seconds);
 
 /// Mono float samples at kSampleRate; full scale is ±1.
 class Buffer {
-public:
+ public:
   /// A silent buffer lasting `seconds`.
   explicit Buffer(double seconds = 0.0);
 
@@ -44,7 +44,7 @@ public:
   /// Mean sample value: the DC offset.
   double Mean() const;
 
-private:
+ private:
   std::vector<float> samples_;
 };
 

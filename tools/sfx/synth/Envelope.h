@@ -5,7 +5,7 @@ namespace tagalong::sfx {
 /// Attack-decay-sustain-release level curve. Attack and release are smooth (no corner at
 /// either end), so a note shaped by it never clicks on or off.
 class Envelope {
-public:
+ public:
   /// `attack` seconds to full level, `decay` seconds to settle at `sustain` (0 … 1) while held,
   /// `release` seconds to silence after the key is let go.
   Envelope(double attack, double decay, double sustain, double release);
@@ -15,7 +15,7 @@ public:
   /// Seconds from the start until the level is back at zero for a key held `gate` seconds.
   double Length(double gate) const { return gate + release_; }
 
-private:
+ private:
   double Held(double t) const;
 
   double attack_;

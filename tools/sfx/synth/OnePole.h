@@ -4,7 +4,7 @@ namespace tagalong::sfx {
 
 /// One-pole smoothing filter: a gentle 6 dB/octave low-pass, or the high-pass left over.
 class OnePole {
-public:
+ public:
   /// A filter whose corner is at `cutoffHz`.
   explicit OnePole(double cutoffHz = 1000.0);
 
@@ -15,7 +15,7 @@ public:
   /// Next high-passed sample (the input minus its low-passed part).
   float Highpass(float x);
 
-private:
+ private:
   double coeff_ = 0.0;
   double state_ = 0.0;
 };

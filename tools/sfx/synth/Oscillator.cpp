@@ -35,16 +35,12 @@ float Oscillator::Next(double freqHz, double phaseMod) {
   const double p = Wrap(phase_ + phaseMod / kTwoPi);
   double value = 0.0;
   switch (wave_) {
-    case Wave::Sine:
-      value = std::sin(kTwoPi * p);
-      break;
+    case Wave::Sine: value = std::sin(kTwoPi * p); break;
     case Wave::Triangle:
       // Shifted a quarter cycle so it starts at zero and rising, like the sine.
       value = 1.0 - 4.0 * std::fabs(Wrap(p + 0.25) - 0.5);
       break;
-    case Wave::Saw:
-      value = 2.0 * p - 1.0 - (step > 0.0 ? StepCorrection(p, step) : 0.0);
-      break;
+    case Wave::Saw: value = 2.0 * p - 1.0 - (step > 0.0 ? StepCorrection(p, step) : 0.0); break;
     case Wave::Square:
       value = p < 0.5 ? 1.0 : -1.0;
       if (step > 0.0) {

@@ -10,14 +10,14 @@ namespace tagalong::sfx {
 /// synth tones some air; the tails stay short enough for one-shots, and lows are kept out of it
 /// so booms and bass do not turn into a long rumble.
 class Reverb {
-public:
+ public:
   /// `decay` (0 … 1) sets the tail length, `damping` (0 … 1) how fast the highs die in it.
   Reverb(double decay, double damping);
 
   /// Wet output for the next input sample (the dry signal is not included).
   float Process(float dry);
 
-private:
+ private:
   struct Comb {
     std::vector<float> line;
     std::size_t pos = 0;

@@ -6,7 +6,7 @@ namespace tagalong::sfx {
 /// Small xorshift64* generator. Every sound seeds its own, so no file depends on the order in
 /// which the others were made, and the same seed always gives the same noise.
 class Rng {
-public:
+ public:
   /// A generator whose sequence depends only on `seed` (any value, zero included).
   explicit Rng(std::uint64_t seed);
 
@@ -19,7 +19,7 @@ public:
   /// Uniform in [-1, 1): one sample of white noise.
   float Bipolar();
 
-private:
+ private:
   std::uint64_t state_;
 };
 

@@ -12,9 +12,7 @@ namespace tagalong::sfx {
 
 double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-double Glide(double from, double to, double u) {
-  return from * std::pow(to / from, std::clamp(u, 0.0, 1.0));
-}
+double Glide(double from, double to, double u) { return from * std::pow(to / from, std::clamp(u, 0.0, 1.0)); }
 
 double Strike(double t, double attack, double tau) {
   if (t < 0.0) {
@@ -56,8 +54,7 @@ Buffer Mallet(double freqHz, double seconds, double tau) {
     Oscillator osc(Wave::Sine);
     for (std::size_t i = 0; i < out.Size(); ++i) {
       const double t = SampleTime(i);
-      out[i] += static_cast<float>(p.gain * osc.Next(freqHz * p.ratio) *
-                                   Strike(t, 0.002, tau * p.tauScale));
+      out[i] += static_cast<float>(p.gain * osc.Next(freqHz * p.ratio) * Strike(t, 0.002, tau * p.tauScale));
     }
   }
   return out;

@@ -115,8 +115,8 @@ TEST_F(CharacterModelsTest, SkinsArePairwiseDistinguishableByColourAndShape) {
   for (int id = 0; id < skins.count(); ++id) {
     const CharacterMesh cm = CharacterModelBuilder::Build(skins.Get(id));
     const Vector3 size = cm.mesh->bounds().size();
-    sig.push_back({cm.triangleCount(), static_cast<int>(std::lround(size.y * 100)), static_cast<int>(std::lround(size.x * 100)),
-                   static_cast<int>(std::lround(size.z * 100))});
+    sig.push_back({cm.triangleCount(), static_cast<int>(std::lround(size.y * 100)),
+                   static_cast<int>(std::lround(size.x * 100)), static_cast<int>(std::lround(size.z * 100))});
   }
   for (int a = 0; a < skins.count(); ++a)
     for (int b = a + 1; b < skins.count(); ++b) {
@@ -169,7 +169,10 @@ TEST_F(CharacterModelsTest, BakeHoldsEveryClipAt30FramesASecond) {
     const char* name;
     float seconds;
     bool loop;
-  } cases[] = {{"idle", 1.2f, true}, {"walk", 0.8f, true}, {"run", 16 / 30.0f, true}, {"shoot", 0.5f, false},
+  } cases[] = {{"idle", 1.2f, true},
+               {"walk", 0.8f, true},
+               {"run", 16 / 30.0f, true},
+               {"shoot", 0.5f, false},
                {"throw", 0.5f, false}};
   int total = 0;
   for (const Case& c : cases) {
@@ -215,7 +218,8 @@ TEST(CharacterRigTest, AimAndReleasePointsAreInFrontOfTheCharacterAtShoulderHeig
   EXPECT_GT(aim.x, 0.0f) << "the right hand is on +x";
   const Vector3 windUp = CharacterAnimations::PointAt("throw", 0.0f, Bone::HandR, hand);
   EXPECT_LT(windUp.z, 0.0f) << "wind-up takes the axe behind " << windUp;
-  const Vector3 release = CharacterAnimations::PointAt("throw", CharacterAnimations::kThrowReleaseTime, Bone::HandR, hand);
+  const Vector3 release =
+      CharacterAnimations::PointAt("throw", CharacterAnimations::kThrowReleaseTime, Bone::HandR, hand);
   EXPECT_GT(release.z, 0.2f) << release;
   EXPECT_GT(release.y, CharacterRig::kShoulderHeight) << "released overhead " << release;
   // Walking swings the legs the opposite way round at half the loop.

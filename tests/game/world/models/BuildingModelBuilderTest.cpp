@@ -39,8 +39,11 @@ TEST(BuildingModelBuilder, TallerAndRicherWithEachLevel) {
 TEST(BuildingModelBuilder, EveryStyleFitsItsBoxWithinTheTriangleBudget) {
   for (int level = 0; level < kLevels; ++level) {
     const Vector3 usual = BuildingModelBuilder::DefaultSize(level);
-    const Vector3 boxes[] = {usual, {3.0f, usual.y * 0.6f, 3.0f}, {42.0f, usual.y * 1.2f, 38.0f},
-                             {6.0f, usual.y, 30.0f}, {28.0f, 2.5f, 5.0f}};
+    const Vector3 boxes[] = {usual,
+                             {3.0f, usual.y * 0.6f, 3.0f},
+                             {42.0f, usual.y * 1.2f, 38.0f},
+                             {6.0f, usual.y, 30.0f},
+                             {28.0f, 2.5f, 5.0f}};
     for (int v = 0; v < kVariants; ++v)
       for (int colour : {0, 5})
         for (const Vector3& box : boxes) {
@@ -93,7 +96,8 @@ TEST(BuildingModelBuilder, SameSeedSameModelAndNearSizesShareOneMesh) {
 TEST(BuildingModelBuilder, SeedsFromNamesReachEveryStyle) {
   std::set<int> styles;
   for (int i = 0; i < 40; ++i)
-    styles.insert(BuildingModelBuilder::VariantFor(2, BuildingModelBuilder::SeedFromName("2_Shop_" + std::to_string(i))));
+    styles.insert(
+        BuildingModelBuilder::VariantFor(2, BuildingModelBuilder::SeedFromName("2_Shop_" + std::to_string(i))));
   EXPECT_EQ(styles.size(), static_cast<size_t>(kVariants));
   EXPECT_EQ(BuildingModelBuilder::SeedFromName("2_Shop_7"), BuildingModelBuilder::SeedFromName("2_Shop_7"));
   EXPECT_NE(BuildingModelBuilder::SeedFromName("2_Shop_7"), BuildingModelBuilder::SeedFromName("2_Shop_8"));
@@ -106,7 +110,7 @@ TEST(BuildingModelBuilder, LevelComesFromTheNamesFirstDigit) {
     int level;
     bool logged;
   } cases[] = {{"3_Tower_12", 3, false}, {"0_Kiosk", 0, false}, {"5_Spire_1", 5, false},
-               {"Tower_12", 0, true},    {"", 0, true},          {"8_Huge", 5, true}};
+               {"Tower_12", 0, true},    {"", 0, true},         {"8_Huge", 5, true}};
   for (const auto& c : cases) {
     const int before = static_cast<int>(engine::Log::Lines().size());
     EXPECT_EQ(BuildingModelBuilder::LevelFromName(c.name), c.level) << c.name;

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -31,8 +30,8 @@ class CityVisualsTest : public ::testing::Test {
     CityMaterials::Reset();
     PhysicsWorld::Install(engine);
     auto* crossings = GameObject::Create("CrossPoints");
-    for (const Vector3& p : {Vector3(0, 0, 0), Vector3(40, 0, 0), Vector3(-40, 0, 0), Vector3(0, 0, -45),
-                             Vector3(190, 0, 0)}) {
+    for (const Vector3& p :
+         {Vector3(0, 0, 0), Vector3(40, 0, 0), Vector3(-40, 0, 0), Vector3(0, 0, -45), Vector3(190, 0, 0)}) {
       auto* go = GameObject::Create("cross", crossings->transform());
       go->transform()->set_localPosition(p);
       auto* box = go->AddComponent<BoxCollider>();

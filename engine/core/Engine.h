@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/ServiceRegistry.h"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ class Engine {
   void AddDestroyListener(std::function<void(Object*)> listener);
 
   RoutineScheduler& routines() { return routines_; }
+  /// The game's screens and services, for as long as this engine runs.
+  ServiceRegistry& services() { return services_; }
 
   /// Attaches a subsystem (physics world, navigation, renderer...) for the engine's lifetime.
   /// Modules are freed after every object, in reverse order of attachment.
@@ -131,9 +134,19 @@ class Engine {
   std::vector<PendingDestroy> destroys_;
   std::vector<std::function<void()>> endOfFrame_;
   RoutineScheduler routines_;
+  ServiceRegistry services_;
   int activeScene_ = 2;
   int iterating_ = 0;
   bool destroying_ = false;
 };
 
+}  // namespace engine
+
+namespace engine {
+/// The running engine's entry for T, or null when there is none (or no engine runs).
+template <class T>
+T* FindService() {
+  Engine* e = Engine::Get();
+  return e ? e->services().Find<T>() : nullptr;
+}
 }  // namespace engine

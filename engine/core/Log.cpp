@@ -89,6 +89,8 @@ void Log::AddFileSink(const std::string& path) {
 
 void Log::SetStderrLevel(LogLevel level) { State().logger->sinks().front()->set_level(ToSpd(level)); }
 
+void Log::MuteStderr() { State().logger->sinks().front()->set_level(spdlog::level::off); }
+
 void Log::SetListener(std::function<void(const LogLine&)> listener) {
   auto& s = State();
   std::lock_guard lock(s.mutex);

@@ -48,6 +48,8 @@ class Log {
   static void AddFileSink(const std::string& path);
   /// Minimum level printed to stderr (the ring buffer keeps everything).
   static void SetStderrLevel(LogLevel level);
+  /// Nothing to stderr at all (fuzzers, whose own reports must stay readable).
+  static void MuteStderr();
   /// Called for every line (the console window uses it to scroll).
   static void SetListener(std::function<void(const LogLine&)> listener);
   /// Forgets the once-keys and counters (between tests).

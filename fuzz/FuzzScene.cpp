@@ -5,12 +5,14 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/PhysicsComponents.h"
 
 using namespace engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     Log::MuteStderr();
+    RegisterPhysicsComponents();               // our templates carry bodies and colliders
     Resources::SetRoot(TAGALONG_FUZZ_ASSETS);  // templates named by the input load from our content
     Layers::Reload();
     return true;

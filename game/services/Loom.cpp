@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 #include "game/services/zol/ZolShare.h"
@@ -167,6 +168,7 @@ void Loom::RunGuarded(const Action& action) {
 
 void Loom::Update() {
   gameTimeNow_.store(Time::time);
+  if (Input::GetKeyDown(KeyCode::F12)) GenerateScreenShot();
   {
     std::lock_guard lock(queues_->actionsLock);
     _currentActions.swap(queues_->_actions);

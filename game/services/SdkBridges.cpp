@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Jni.h"
 #include "game/services/Loom.h"
+#include "game/services/sim/AdSimulator.h"
 #include "game/services/sim/AdSimulatorConfig.h"
 #include "game/services/sim/BannerAdBridgeSimulator.h"
 #include "game/services/sim/InterstitialAdBridgeSimulator.h"
@@ -37,6 +38,7 @@ SdkBridges* SdkBridges::Install(engine::Engine& engine, SdkBridgeKind kind, bool
     set->banner_ = std::make_unique<BannerAdBridgeSimulator>();
     set->interstitial_ = std::make_unique<InterstitialAdBridgeSimulator>();
     set->video_ = std::make_unique<VideoAdBridgeSimulator>();
+    AdSimulator::RegisterCommands();
   }
   if (analyticsToFile && kind != SdkBridgeKind::Android)
     set->analytics_ = std::make_unique<ZolGameAnalyticsBridgeFile>(engine::Device::persistentDataPath() +
@@ -60,10 +62,14 @@ void SdkBridges::Provide(engine::Engine& engine) {
 }
 
 bool SdkBridges::KindFromName(const std::string& name, SdkBridgeKind& kind) {
-  if (name == "none") kind = SdkBridgeKind::None;
-  else if (name == "simulator") kind = SdkBridgeKind::Simulator;
-  else if (name == "android") kind = SdkBridgeKind::Android;
-  else return false;
+  if (name == "none")
+    kind = SdkBridgeKind::None;
+  else if (name == "simulator")
+    kind = SdkBridgeKind::Simulator;
+  else if (name == "android")
+    kind = SdkBridgeKind::Android;
+  else
+    return false;
   return true;
 }
 

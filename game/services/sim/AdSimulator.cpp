@@ -3,16 +3,22 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/devtools/commands/CommandRegistry.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiAll.h"
+#include "game/services/AdManagerWrapper.h"
+#include "game/services/Loom.h"
 #include "game/services/sim/AdSimulatorConfig.h"
 #include "game/services/sim/AdSimulatorTexts.h"
 
 using namespace engine;
 using Texts = AdSimulatorTexts;
+using QorNative::Ads::AdManagerWrapper;
+using QorNative::Ads::IADManager;
 
 namespace {
 
@@ -57,6 +63,29 @@ Button* MakeButton(RectTransform* parent, const char* name, Vector2 anchor, Vect
 
 }  // namespace
 
+void AdSimulator::RegisterCommands() {
+  Commands::Register("adsim", "Shows a simulated ad (banner, interstitial or video) after a number of seconds",
+                     [](std::string kind, float seconds) -> std::string {
+                       if (kind != "banner" && kind != "interstitial" && kind != "video")
+                         return "adsim: the ad is banner, interstitial or video; nothing shown";
+                       if (!(seconds >= 0.0f && seconds <= 3600.0f))
+                         return "adsim: the delay must be between 0 and 3600 s";
+                       ZOL::Loom::QueueOnMainThread(
+                           [kind] {
+                             IADManager* ads = AdManagerWrapper::Instance();
+                             if (kind == "banner")
+                               ads->ShowBannerAd();
+                             else if (kind == "interstitial")
+                               ads->ShowFullscreenAd();
+                             else
+                               ads->ShowRewardVideoAd(
+                                   [](bool rewarded) { Log::Info("adsim: the video closed, rewarded: {}", rewarded); });
+                           },
+                           std::max(seconds, 0.001f));  // 0 would run it at once, before the units exist
+                       return "adsim: " + kind + " in " + fmt::format("{}", seconds) + " s";
+                     });
+}
+
 void AdSimulator::Awake() { BuildUi(); }
 
 void AdSimulator::BuildUi() {
@@ -76,8 +105,8 @@ void AdSimulator::BuildUi() {
   Panel(inter, Color(0.16f, 0.2f, 0.34f, 1.0f));
   RectTransform* interTitle = Node("Title", inter->transform(), {0.1f, 0.45f}, {0.9f, 0.6f});
   Label(interTitle, Texts::Get(Texts::Interstitial), 64);
-  interstitialClose_ = MakeButton(inter, "Close", {0.5f, 0.25f}, {420, 140}, Color(0.85f, 0.3f, 0.3f),
-                                  Texts::Get(Texts::Close));
+  interstitialClose_ =
+      MakeButton(inter, "Close", {0.5f, 0.25f}, {420, 140}, Color(0.85f, 0.3f, 0.3f), Texts::Get(Texts::Close));
   interstitial_ = inter->gameObject();
 
   RectTransform* video = Node("Video", t, {0, 0}, {1, 1});

@@ -19,6 +19,10 @@ class AdSimulator : public QorUtils::SingletonBehaviour<AdSimulator> {
   /// Seconds the simulated viewer looks at an interstitial, or a finished video, before closing it.
   static constexpr float kAutoCloseSeconds = 1.0f;
 
+  /// The testers' command "adsim banner|interstitial|video SECONDS": asks the ad facade for that
+  /// ad after that many seconds of game time, so a run started with --exec can show one.
+  static void RegisterCommands();
+
   void Awake() override;
   void Update() override;
 

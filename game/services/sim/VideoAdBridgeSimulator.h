@@ -6,7 +6,8 @@
 /// before close, as the SDK does; closed early it reports close only.
 class VideoAdBridgeSimulator : public ZOL::IVideoAdBridge {
  public:
-  void Create(int) override {}
+  /// Starts loading at once, as the SDK's video manager does, so the first offer can be watched.
+  void Create(int) override { Load(); }
   void Load() override;
   void Play() override;
   bool IsPlayable() override { return playable_; }

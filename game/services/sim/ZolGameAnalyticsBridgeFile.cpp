@@ -37,7 +37,9 @@ void ZolGameAnalyticsBridgeFile::CustomerEvent(const std::string& key, const std
   Write(key, ordered_json{{"value", value}}.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }
 
-void ZolGameAnalyticsBridgeFile::HighestLevel(int level) { Write("highestLevel", ordered_json{{"level", level}}.dump()); }
+void ZolGameAnalyticsBridgeFile::HighestLevel(int level) {
+  Write("highestLevel", ordered_json{{"level", level}}.dump());
+}
 void ZolGameAnalyticsBridgeFile::LevelStart(int level) { Write("levelStart", ordered_json{{"level", level}}.dump()); }
 void ZolGameAnalyticsBridgeFile::HighestScore(float score) {
   Write("highestScore", ordered_json{{"score", score}}.dump());

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <deque>
 #include <exception>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -226,7 +227,9 @@ void Loom::CaptureNow() {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba = renderer->Capture(width, height);
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen has no transparency
-  path = Device::persistentDataPath() + "/screencapture" + GenerateImageName() + ".png";
+  // The data folder's path already ends in a separator.
+  path =
+      (std::filesystem::path(Device::persistentDataPath()) / ("screencapture" + GenerateImageName() + ".png")).string();
   Log::Info("===========fileName : {}", path);
   if (!WritePngRgba(path, width, height, rgba)) {
     Log::Error("Loom: cannot write the screenshot {}", path);

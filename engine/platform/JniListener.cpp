@@ -12,7 +12,6 @@ namespace {
 // Java threads look handlers up by id while the main thread adds and removes them.
 std::mutex handlersLock;
 std::map<int64_t, std::shared_ptr<JniListener::Handler>> handlers;
-int64_t nextId = 1;
 }  // namespace
 
 void JniListener::Dispatch(int64_t id, const std::string& method, const JniArgs& args) {
@@ -33,6 +32,10 @@ JniListener::~JniListener() {
 
 #ifdef TAGALONG_HAS_JNI
 using namespace jni;
+
+namespace {
+int64_t nextId = 1;  // guarded by handlersLock
+}  // namespace
 
 std::unique_ptr<JniListener> JniListener::Implement(const std::string& interfaceName, Handler handler) {
   JNIEnv* env = Env();

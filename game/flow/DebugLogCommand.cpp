@@ -195,7 +195,7 @@ std::string DebugLogCommand::SetPoliceStayProp(float value, float range, float s
   ConfigManager::PoliceSensorRange = sensor;
   ConfigManager::UsePoliceAreaEffect = showRing == 1;
   ConfigManager::PoliceSensorDuration = duration;
-  return fmt::format("[新建生效]警察设置:  停留巡逻概率：{}  巡逻范围：{} 抓捕范围: {} 抓捕频率:{} /秒 显示圈: {}",
+  return fmt::format("[新建生效]警察设置:  停留巡逻概率：{0}  巡逻范围：{1} 抓捕范围: {2} 抓捕频率:{3} /秒 显示圈: {4}",
                      Num(value), Num(range), Num(sensor), Num(duration), showRing);
 }
 

@@ -45,7 +45,8 @@ class Loom : public BehaviourSingleton<Loom> {
   void GenerateScreenShot();
   /// The file of the last screenshot.
   const std::string& GetPath() const { return path; }
-  /// Local date and time as yyyyMMddHHmmssffff (ten-thousandths of a second last).
+  /// Local date and time as "{0:yyyyMMddHHmmssffff}": year down to ten-thousandths of a second,
+  /// digits only.
   static std::string GenerateImageName();
   static std::string GenerateImageName(std::chrono::system_clock::time_point when);
 

@@ -176,7 +176,8 @@ TEST_F(DebugLogCommandTest, BadArgumentsSayWhyAndChangeNothing) {
       {"playerspeed fast", "usage: playerspeed <number>"},                                      // not a number
       {"playerspeed nan", "usage: playerspeed <number>"},                                       // NaN
       {"enemyspeed inf", "usage: enemyspeed <number>"},                                         // infinite
-      {"enemyspeed 1e39", "enemyspeed: the speed must be between 0 and 100; nothing changed"},  // beyond a float
+      {"enemyspeed 1e39", "usage: enemyspeed <number>"},                                        // beyond a float
+      {"enemyspeed 1e30", "enemyspeed: the speed must be between 0 and 100; nothing changed"},  // huge
       {"playerspeed -1", "playerspeed: the speed must be between 0 and 100; nothing changed"},
       {"setturnspeed 1e6", "setturnspeed: the turn speed must be between 0 and 100; nothing changed"},
       {"carduration 0", "carduration: the interval (above 0) must be between 0 and 3600; nothing changed"},

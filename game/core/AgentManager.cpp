@@ -16,6 +16,7 @@
 #include "game/flow/VibrationController.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/Car.h"
+#include "game/world/EffectManager.h"
 #include "game/world/PathManager.h"
 
 using namespace engine;
@@ -269,7 +270,7 @@ void AgentManager::ChangeAgentModel(AgentModel* model, int skinId) {
 }
 
 void AgentManager::CreateTeleportingEffect(const Vector3& position) {
-  PlayPooledEffect("MagicBuffBlue", position, 2.0f);
+  PlayPooledEffect(EffectManager::Names::Teleporting, position, 2.0f);
 }
 
 void AgentManager::PlayPooledEffect(const char* name, const Vector3&, float) {
@@ -282,7 +283,7 @@ void AgentManager::DestroyLeader(PlayerAgent* leader, int killById) {
     leader->teamData->childCount = 0;
     leader->teamData->isDeath = true;
   }
-  PlayPooledEffect("MagicNovaBlue", leader->transform()->position(), 3.0f);
+  PlayPooledEffect(EffectManager::Names::MagicNovaBlue, leader->transform()->position(), 3.0f);
   const bool isPlayer = leader->teamId() == 0;
   if (isPlayer)
     if (LevelManager* level = LevelManager::Instance()) level->FailGame(killById);

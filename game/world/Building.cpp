@@ -23,6 +23,7 @@
 #include "game/flow/GlobalEvents.h"
 #include "game/services/AnalyticsWrapper.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/DamageableBoxes.h"
 #include "game/world/EffectManager.h"
 
 using namespace engine;
@@ -33,8 +34,8 @@ using QorUtils::MyRandom;
 ENGINE_COMPONENT(Building);
 
 namespace {
-constexpr const char* kHitEffect = "HitBlock";
-constexpr const char* kDebrisEffect = "BlockPieces";
+constexpr const char* kHitEffect = EffectManager::Names::HitBlock;
+constexpr const char* kDebrisEffect = EffectManager::Names::BlockPieces;
 constexpr float kShakeSeconds = 0.1f;
 constexpr float kShakeStrength = 0.1f;
 constexpr float kDriftSpeed = 6.0f;  // metres per second, per axis, while it collapses
@@ -116,20 +117,7 @@ void Building::ResetFade() {
 BoxCollider* Building::box() const { return GetComponent<BoxCollider>(); }
 
 Vector3 Building::GetClosetByPoint(const Vector3& position) const {
-  const std::vector<BoxCollider*> boxes = gameObject()->GetComponents<BoxCollider>();
-  if (boxes.empty()) return transform()->position();
-  if (boxes.size() < 2) return boxes[0]->ClosestPoint(position);
-  Vector3 best = boxes[0]->ClosestPoint(position);
-  float bestDistance = (best - position).sqrMagnitude();
-  for (size_t i = 1; i < boxes.size(); ++i) {
-    const Vector3 p = boxes[i]->ClosestPoint(position);
-    const float d = (p - position).sqrMagnitude();
-    if (d < bestDistance || bestDistance == 0.0f) {
-      best = p;
-      bestDistance = d;
-    }
-  }
-  return best;
+  return DamageableBoxes::ClosestPoint(*gameObject(), position);
 }
 
 Vector3 Building::GetClosetHPBarPoint() {

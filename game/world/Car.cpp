@@ -21,6 +21,7 @@
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/DamageableBoxes.h"
 #include "game/world/EffectManager.h"
 #include "game/world/PathManager.h"
 #include "game/world/SeaTrigger.h"
@@ -256,7 +257,7 @@ void Car::DamageSelf(GameObject* from, float damage) {
 void Car::PlayHitEffect(GameObject* from) {
   EffectManager* effects = EffectManager::Instance();
   if (!effects || !from) return;
-  ParticleSystem* hit = effects->GetParticles("HitBlock");
+  ParticleSystem* hit = effects->GetParticles(EffectManager::Names::HitBlock);
   if (!hit) return;
   const Vector3 at = from->transform()->position();
   Transform* t = hit->transform();
@@ -324,18 +325,5 @@ Vector3 Car::GetClosetHPBarPoint() {
 }
 
 Vector3 Car::GetClosetByPoint(const Vector3& position) const {
-  const std::vector<BoxCollider*> boxes = gameObject()->GetComponents<BoxCollider>();
-  if (boxes.empty()) return transform()->position();
-  if (boxes.size() < 2) return boxes[0]->ClosestPoint(position);
-  Vector3 best = boxes[0]->ClosestPoint(position);
-  float bestSq = (best - position).sqrMagnitude();
-  for (size_t i = 1; i < boxes.size(); ++i) {
-    const Vector3 p = boxes[i]->ClosestPoint(position);
-    const float d = (p - position).sqrMagnitude();
-    if (d < bestSq || bestSq == 0.0f) {
-      best = p;
-      bestSq = d;
-    }
-  }
-  return best;
+  return DamageableBoxes::ClosestPoint(*gameObject(), position);
 }

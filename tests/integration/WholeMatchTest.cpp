@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/AgentManager.h"
-#include "game/core/AutoPlayer.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PoliceAgent.h"

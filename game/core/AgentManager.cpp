@@ -273,8 +273,8 @@ void AgentManager::CreateTeleportingEffect(const Vector3& position) {
   PlayPooledEffect(EffectManager::Names::Teleporting, position, 2.0f);
 }
 
-void AgentManager::PlayPooledEffect(const char* name, const Vector3&, float) {
-  Log::WarningOnce(std::string("effect-pool:") + name, std::string("no effect pool in the scene for ") + name);
+void AgentManager::PlayPooledEffect(const char* name, const Vector3& position, float scale) {
+  if (EffectManager* effects = EffectManager::Instance()) effects->PlayEffectAt(name, position, scale);
 }
 
 void AgentManager::DestroyLeader(PlayerAgent* leader, int killById) {

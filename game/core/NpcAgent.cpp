@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/utils/AccumulatedTime.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/EffectManager.h"
 #include "game/world/WeedRingManager.h"
@@ -23,6 +24,7 @@
 using namespace engine;
 using QorEvents::GlobalEvent;
 using QorEvents::GlobalEvents;
+using QorUtils::AccumulatedTime;
 using QorUtils::MyRandom;
 
 ENGINE_COMPONENT(NpcAgent);
@@ -58,10 +60,9 @@ constexpr int kLeashMax = 120;
 constexpr int kFreeCandidates = 8;         // headings tried by GetFreeDirection, 45 degrees apart
 constexpr float kRoadTurnDegrees = 90.0f;  // a road pedestrian turns by 0, 1 or 2 of these
 constexpr int kRoadTurns = 3;
+constexpr int kDyingEffectLimit = 30;  // copies of the dying burst; a ring sweep beyond that shows no more
 constexpr int kEatNoticeAbove = 2;     // the taker hears of a take while the loser keeps more than this
 constexpr float kMinFacingSq = 1e-8f;  // squared speed below which a walker keeps its facing
-// Accumulated 0.02 s steps fall a hair short of 0.4 s or 1 s; a timer must not slip by a step.
-constexpr float kTimerSlack = 1e-4f;
 
 bool OnLayer(const GameObject* go, const char* name) { return go->layer == Layers::NameToLayer(name); }
 
@@ -115,7 +116,7 @@ void NpcAgent::UpdateHeldUp(float dt) {
 }
 
 void NpcAgent::Wander(float dt) {
-  if (_heldUpTime >= kHeldUpTurn - kTimerSlack) {
+  if (AccumulatedTime::Reached(_heldUpTime, kHeldUpTurn)) {
     _heldUpTime = 0.0f;
     dir = GetFreeDirection() * kWalkSpeed;
   }
@@ -148,7 +149,7 @@ void NpcAgent::Wander(float dt) {
   if (CheckInSafeArea()) createInDanagerAreaFlag = false;
   if (createInDanagerAreaFlag || isInSafeArea) return;
   inDanagerTime += dt;
-  if (inDanagerTime < kOutsideRingLife) return;
+  if (!AccumulatedTime::Reached(inDanagerTime, kOutsideRingLife)) return;
   const WeedRingManager* ring = WeedRingManager::Instance();
   const float ratio = ring ? ring->curGeneratePoliceRatio : 0.0f;
   if (ratio > MyRandom::Range(0.0f, 1.0f))
@@ -189,12 +190,12 @@ bool NpcAgent::Follow(float dt) {
   }
   const bool visible = m && m->IsVisible();
 
-  if (!visible && _heldUpTime >= kHeldUpLost - kTimerSlack) {
+  if (!visible && AccumulatedTime::Reached(_heldUpTime, kHeldUpLost)) {
     _heldUpTime = 0.0f;
     ResetToNpc();
     return false;
   }
-  if (_outRangeLeaderTime >= kOutOfLeashLost - kTimerSlack) {
+  if (AccumulatedTime::Reached(_outRangeLeaderTime, kOutOfLeashLost)) {
     _outRangeLeaderTime = 0.0f;
     ResetToNpc();
     return false;
@@ -205,7 +206,7 @@ bool NpcAgent::Follow(float dt) {
     _outRangeLeaderTime = 0.0f;
     if (invincibleTime <= 0.0f && (_teamId != 0 || visible)) {
       _checkColliderTimer += dt;
-      if (_checkColliderTimer >= _checkColliderTimerMax - kTimerSlack) {
+      if (AccumulatedTime::Reached(_checkColliderTimer, _checkColliderTimerMax)) {
         _checkColliderTimer = 0.0f;
         CheckContacts();
       }
@@ -410,7 +411,7 @@ void NpcAgent::KillSelf() {
     registry->RemoveNpc(this);
   }
   if (EffectManager* fx = visible ? EffectManager::Instance() : nullptr)
-    fx->PlayEffectAt(EffectManager::Names::MagicBlastRed, transform()->position());
+    fx->PlayEffectAt(EffectManager::Names::MagicBlastRed, transform()->position(), 0.0f, kDyingEffectLimit);
   _teamId = -1;
   // Out of the crowd at once, so the leader's child count keeps matching its size.
   transform()->SetParent(nullptr);

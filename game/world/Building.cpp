@@ -22,6 +22,7 @@
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/services/AnalyticsWrapper.h"
+#include "game/utils/AccumulatedTime.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/DamageableBoxes.h"
 #include "game/world/EffectManager.h"
@@ -69,7 +70,7 @@ void Building::Update() {
   }
   if (isAlpha) {
     restTimer += dt;
-    if (restTimer >= kFadeHoldSeconds) ResetFade();
+    if (QorUtils::AccumulatedTime::Reached(restTimer, kFadeHoldSeconds)) ResetFade();
   }
 }
 

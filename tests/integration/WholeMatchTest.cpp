@@ -13,8 +13,10 @@
 #include "game/core/SafeArea.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/UnlockBuildingState.h"
+#include "game/world/BhvEasyPool.h"
 #include "game/world/Building.h"
 #include "game/world/BuildingsManager.h"
+#include "game/world/EffectManager.h"
 #include "game/world/WeedRingManager.h"
 #include "tests/integration/HeadlessSession.h"
 
@@ -29,6 +31,7 @@ struct Watch {
   int pedestriansDiedInside = 0;
   int mostPolice = 0;
   std::map<int, Ref<Building>> demolishedBuildings;  // by child index under the buildings manager
+  std::map<std::string, int> mostEffectCopies;       // by effect name: copies its pool held at most
 
   // Pedestrians still walking last frame and whether they stood in the safe circle.
   std::map<int, std::pair<Ref<NpcAgent>, bool>> walkers;
@@ -39,6 +42,7 @@ struct Watch {
     if (!registry) return;
     LookAtWalkers(*registry);
     LookAtPolice(*registry);
+    LookAtEffects();
     if (BuildingsManager* buildings = BuildingsManager::Instance())
       for (Transform* c : buildings->transform()->children())
         if (Building* b = c->gameObject()->GetComponent<Building>(); b && b->isShakeDown)
@@ -55,6 +59,13 @@ struct Watch {
         walkers[npc->GetInstanceID()] = {ref, CheckSafeInArea(npc->transform()->position(), 0.0f)};
   }
 
+  void LookAtEffects() {
+    EffectManager* effects = EffectManager::Instance();
+    if (!effects) return;
+    for (const auto& [name, pool] : effects->pools)
+      if (const BhvEasyPool* p = pool.get()) mostEffectCopies[name] = std::max(mostEffectCopies[name], p->cacheCount);
+  }
+
   void LookAtPolice(AgentManager& registry) {
     int alive = 0;
     for (auto& ref : registry.policeList) alive += ref.get() != nullptr;
@@ -66,7 +77,7 @@ TEST(WholeMatch, TheRingShrinksThePoliceCatchAndTheCityIsBrokenAndRecorded) {
   HeadlessSession session("whole", /*engineSeed=*/1);  // the launcher's default engine seed
   HeadlessMatchOptions options;
   options.matches = 1;
-  options.seed = 7;  // a match the automatic player survives, with police catching on screen
+  options.seed = 3;  // a match the automatic player survives, with police catching on screen
   options.autostart = true;
   AutoPlayer::Spawn();  // as a headless launch does: before the first scene
   HeadlessMatchRunner runner(options, [](const std::string&) {});
@@ -90,6 +101,11 @@ TEST(WholeMatch, TheRingShrinksThePoliceCatchAndTheCityIsBrokenAndRecorded) {
   EXPECT_GT(watch.mostPolice, 0);
   EXPECT_GT(line["policeCatches"].get<int>(), 0);
   EXPECT_GT(line["carsBroken"].get<int>(), 0);
+  // The join flash and the leader's burst played; the dying burst kept to its limit.
+  EXPECT_GT(watch.mostEffectCopies[EffectManager::Names::Teleporting], 0);
+  EXPECT_GT(watch.mostEffectCopies[EffectManager::Names::MagicNovaBlue], 0);
+  EXPECT_GT(watch.mostEffectCopies[EffectManager::Names::MagicBlastRed], 0);
+  EXPECT_LE(watch.mostEffectCopies[EffectManager::Names::MagicBlastRed], 31);
 
   ASSERT_FALSE(watch.demolishedBuildings.empty());
   EXPECT_EQ(line["buildingsDemolished"].get<int>(), static_cast<int>(watch.demolishedBuildings.size()));

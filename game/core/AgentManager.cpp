@@ -17,6 +17,7 @@
 #include "game/utils/MyRandom.h"
 #include "game/world/Car.h"
 #include "game/world/EffectManager.h"
+#include "game/world/MatchSounds.h"
 #include "game/world/PathManager.h"
 
 using namespace engine;
@@ -284,6 +285,7 @@ void AgentManager::DestroyLeader(PlayerAgent* leader, int killById) {
     leader->teamData->isDeath = true;
   }
   PlayPooledEffect(EffectManager::Names::MagicNovaBlue, leader->transform()->position(), 3.0f);
+  MatchSounds::PlaySeen(MatchSounds::LeaderEaten, leader->transform()->position(), 1.0f);
   const bool isPlayer = leader->teamId() == 0;
   if (isPlayer)
     if (LevelManager* level = LevelManager::Instance()) level->FailGame(killById);

@@ -86,7 +86,6 @@ class Car : public engine::Behaviour, public IDamageable {
   engine::Routine _ReleasePeople();
   void Sense();
   void ChooseNextPoint(engine::Collider* crossing);
-  void PlayHitEffect(engine::GameObject* from);
   engine::BoxCollider* boxCollider() const;
   void DressModel();
 

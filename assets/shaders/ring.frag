@@ -47,7 +47,7 @@ vec4 Wall(float h, float turns, float radius, float cameraMetres) {
   float stripes = smoothstep(0.45, 0.55, fract(turns * max(radius, 1.0) * TAU / 5.0 + h * 2.0 - uTime * 0.15));
   float seam = exp(-h * 60.0);
   float nearCamera = smoothstep(12.0, 45.0, cameraMetres);
-  float a = fade * (0.08 + 0.5 * stripes) * nearCamera + seam * 0.8;
+  float a = fade * (0.07 + 0.42 * stripes) * nearCamera + seam * 0.8;
   return vec4(mix(c, vec3(1.0, 0.85, 0.88), seam * 0.5), a);
 }
 

@@ -11,8 +11,8 @@ out vec4 fragColor;
 // A building between the camera and the leader: a pale, grey ghost whose faces turned to the
 // camera almost vanish while the faces seen edge-on stay, so its outline still says where the
 // building stands without hiding the crowd and the street behind it.
-const float kFacingAlpha = 0.25;  // of _AlphaScale, for a face seen straight on
-const float kEdgeAlpha = 1.5;     // of _AlphaScale, for a face seen edge-on
+const float kFacingAlpha = 0.5;   // of _AlphaScale, for a face seen straight on
+const float kEdgeAlpha = 2.2;     // of _AlphaScale, for a face seen edge-on
 const float kGrey = 0.85;         // how much of the building's colour is taken out
 const float kPale = 0.35;         // how far the ghost is lifted toward white
 
@@ -22,6 +22,6 @@ void main() {
   float facing = abs(dot(n, toCamera));
   vec3 c = Shade(vColor.rgb, n, vWorldPos, 0.0);
   c = mix(ToGray(c, kGrey), vec3(1.0), kPale);
-  float alpha = vExtra.x * mix(kEdgeAlpha, kFacingAlpha, smoothstep(0.15, 0.75, facing));
+  float alpha = vExtra.x * mix(kEdgeAlpha, kFacingAlpha, smoothstep(0.3, 0.9, facing));
   fragColor = vec4(c, clamp(alpha, 0.0, 1.0) * vColor.a);
 }

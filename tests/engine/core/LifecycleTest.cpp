@@ -27,7 +27,7 @@ class Recorder : public Behaviour {
     if (journal) journal->push_back(gameObject()->name() + ":" + hook);
   }
 };
-ENGINE_COMPONENT(Recorder, OnPing, OnHit);
+ENGINE_TEST_COMPONENT(Recorder, OnPing, OnHit);
 
 // Only Update: the engine must not call anything else on it.
 class UpdateOnly : public Behaviour {
@@ -35,7 +35,7 @@ class UpdateOnly : public Behaviour {
   int updates = 0;
   void Update() override { ++updates; }
 };
-ENGINE_COMPONENT(UpdateOnly);
+ENGINE_TEST_COMPONENT(UpdateOnly);
 
 class LifecycleTest : public ::testing::Test {
  protected:
@@ -114,6 +114,24 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesBeforeDestro
   EXPECT_TRUE(Take().empty());
 }
 
+// Components waiting for their first Start: destroyed ones never start, switched off and on again
+// they start once, in the order they first woke.
+TEST_F(LifecycleTest, StartRunsOnceInWakingOrderAndNeverForTheDestroyed) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* c = GameObject::Create("c");
+  for (auto* go : {a, b, c}) go->AddComponent<Recorder>();
+  a->SetActive(false);
+  a->SetActive(true);
+  Object::DestroyImmediate(b);
+  auto* d = GameObject::Create("d");
+  d->AddComponent<Recorder>();
+  Object::DestroyImmediate(d->GetComponent<Recorder>());
+  Take();
+  engine.Tick(0.0f);
+  EXPECT_EQ(Take(), (Lines{"a:Start", "c:Start", "a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyWithDelayWaitsInGameTime) {
   auto* go = GameObject::Create("a");
   Ref<GameObject> ref = go;
@@ -180,7 +198,7 @@ struct Fixed : Behaviour {
   int steps = 0;
   void FixedUpdate() override { ++steps; }
 };
-ENGINE_COMPONENT(Fixed);
+ENGINE_TEST_COMPONENT(Fixed);
 
 TEST(FixedStepTest, StepCountsFollowTheFrameTimes) {
   struct Case {

@@ -20,7 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"
 #include "game/services/SdkBridges.h"

@@ -6,13 +6,14 @@
 // ENGINE_COMPONENT(T) but that is missing here is never known to scenes or templates, and the
 // registration test names it.
 void RegisterGameComponents() {
+  // autoplay
+  ENGINE_REGISTER_COMPONENT(AutoPlayer);
   // core
   ENGINE_REGISTER_COMPONENT(AIInput);
   ENGINE_REGISTER_COMPONENT(AgentManager);
   ENGINE_REGISTER_COMPONENT(AgentModel);
   ENGINE_REGISTER_COMPONENT(AnimatedMeshAnimator);
   ENGINE_REGISTER_COMPONENT(AreaEffector3D);
-  ENGINE_REGISTER_COMPONENT(AutoPlayer);
   ENGINE_REGISTER_COMPONENT(BhvBullet);
   ENGINE_REGISTER_COMPONENT(BhvEscape);
   ENGINE_REGISTER_COMPONENT(BhvFSM);
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(PoolManager);
   ENGINE_REGISTER_COMPONENT(RoadPoint);
   ENGINE_REGISTER_COMPONENT(SafeAreaRing);
+  ENGINE_REGISTER_COMPONENT(SceneMusic);
   ENGINE_REGISTER_COMPONENT(SeaTrigger);
   ENGINE_REGISTER_COMPONENT(WeedRingManager);
 }

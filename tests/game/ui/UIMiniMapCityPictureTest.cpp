@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Core.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/hud/UIMiniMapCityPicture.h"
+#include "game/world/BuildingsManager.h"
 #include "game/world/WeedRingManager.h"
 #include "tests/engine/render/GlTestContext.h"
 
@@ -101,3 +104,41 @@ TEST(UIMiniMapCityPictureTest, WorldPointLandsOnTheSpotTheMinimapConvertsItTo) {
 }
 
 }  // namespace
+
+TEST(UIMiniMapCityPictureTest, CollapsedBuildingIsClearedFromThePicture) {
+  TAGALONG_REQUIRE_GL(gl, 64, 64);
+  Resources::SetRoot(TAGALONG_TEST_ASSETS);
+  Layers::Reload();
+  Engine e;
+  PhysicsWorld::Install(e);
+  ASSERT_NE(Renderer::Install(e), nullptr);
+  WeedRingManager* ring = MakeRing();
+  Box("Ground", kRingRoot + Vector3(0, -1, 0), Vector3(400, 1, 400), Color(0.2f, 0.6f, 0.3f));
+  const Vector3 standing = kRingRoot + Vector3(-80, 0, 40), falling = kRingRoot + Vector3(60, 0, 90);
+  auto* buildings = GameObject::Create("Buildings");
+  for (const Vector3& at : {standing, falling})
+    Box("1_House", at, Vector3(16, 8, 16), Color(1, 0, 0))->transform()->SetParent(buildings->transform());
+  buildings->AddComponent<BuildingsManager>();
+
+  auto* go = CreateUiObject("CityPicture", nullptr);
+  go->AddComponent<Image>();
+  auto* picture = go->AddComponent<UIMiniMapCityPicture>();
+  picture->texturePixels = 256;
+  e.Tick(0.02f);
+  ASSERT_TRUE(picture->isDrawn());
+  auto colourAt = [&](const Vector3& world) {
+    float x, y;
+    UIMiniMapCityPicture::PixelOf(*ring, world, picture->texture()->width(), picture->texture()->height(), x, y);
+    return picture->texture()->GetPixel(static_cast<int>(x), static_cast<int>(y));
+  };
+  ASSERT_TRUE(Reddish(colourAt(standing)));
+  ASSERT_TRUE(Reddish(colourAt(falling)));
+
+  // Collapsing, a building's box goes off before it sinks away.
+  buildings->transform()->GetChild(1)->gameObject()->GetComponent<BoxCollider>()->set_enabled(false);
+  e.Tick(0.02f);
+  EXPECT_EQ(picture->clearedBuildings(), 1);
+  EXPECT_FALSE(Reddish(colourAt(falling))) << "the ground where it stood";
+  EXPECT_GT(colourAt(falling).g, 0.3f);
+  EXPECT_TRUE(Reddish(colourAt(standing)));
+}

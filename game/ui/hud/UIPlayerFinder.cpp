@@ -38,6 +38,7 @@ void UIPlayerFinder::Start() {
 void UIPlayerFinder::ComputeBoundEdges() {
   const RectTransform* rt = GetComponent<RectTransform>();
   const Rect r = rt ? rt->rect() : Rect();
+  edgesFor_ = Vector2(r.width, r.height);
   const float w = std::max(0.0f, r.width - 2.0f * kBorderMargin) * 0.5f;
   const float h = std::max(0.0f, r.height - 2.0f * kBorderMargin) * 0.5f;
   _boundEdges = {Vector2(-w, h), Vector2(w, h), Vector2(w, -h), Vector2(-w, -h)};
@@ -146,7 +147,12 @@ float UIPlayerFinder::PointingAngle(const Vector3& from, const Vector3& to) {
 void UIPlayerFinder::LateUpdate() {
   const CameraManager* rig = CameraManager::Instance();
   const Camera* camera = rig ? rig->curCamera() : nullptr;
-  if (RectTransform* self = GetComponent<RectTransform>()) self->SyncTransforms();
+  if (RectTransform* self = GetComponent<RectTransform>()) {
+    self->SyncTransforms();
+    // A desktop window can be resized or go fullscreen mid-match: clip to the screen as it is now.
+    const Rect r = self->rect();
+    if (r.width != edgesFor_.x || r.height != edgesFor_.y) ComputeBoundEdges();
+  }
   UpdateSafeAreaArrow(camera);
   if (camera) UpdateLeaderBars(*camera, rig->cameraScale);
 }

@@ -75,4 +75,5 @@ class UIPlayerFinder : public engine::Behaviour {
   void UpdateSafeAreaArrow(const engine::Camera* camera);
   void UpdateLeaderBars(const engine::Camera& camera, float cameraScale);
   void ComputeBoundEdges();
+  engine::Vector2 edgesFor_;  // the rect size _boundEdges were computed for
 };

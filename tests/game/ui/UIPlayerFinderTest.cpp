@@ -71,6 +71,15 @@ TEST_F(UIPlayerFinderTest, ClippingRectangleKeeps64UnitsOffEveryBorder) {
   EXPECT_EQ(finder->_boundEdges[2], Vector2(r.width / 2 - 64, -r.height / 2 + 64));
 }
 
+TEST_F(UIPlayerFinderTest, ClippingFollowsAResizedWindow) {
+  Screen::SetSize(1280, 720);
+  hud.canvas->UpdateRootRect();
+  Frame();
+  const Rect r = finder->GetComponent<RectTransform>()->rect();
+  ASSERT_GT(r.width, r.height) << "landscape now";
+  EXPECT_EQ(finder->_boundEdges[1], Vector2(r.width / 2 - 64, r.height / 2 - 64));
+}
+
 TEST_F(UIPlayerFinderTest, BorderClippingFollowsTheLineFromTheCentre) {
   const std::array<Vector2, 4> edges{Vector2(-100, 200), Vector2(100, 200), Vector2(100, -200), Vector2(-100, -200)};
   struct Case {

@@ -17,7 +17,10 @@ class WeedRingManager;
 /// The square map in a corner of the HUD: the city picture scrolls under a fixed player marker
 /// (or stays put in locked mode while the marker moves), the marker turns with the leader, and the
 /// ring's safe circle and boundary are drawn over it. Every marker sits in the minimap's own space,
-/// anchored at its centre, so a marker's local position is its anchored position.
+/// anchored at its centre, so a marker's local position is its anchored position. The map is the
+/// city turned round (north down, east left, as the match camera looking south shows it), so the
+/// player marker's arrow art, drawn pointing up, sits turned round inside the marker: unturned, the
+/// marker is a leader facing north.
 class UIMiniMap : public engine::Behaviour {
  public:
   engine::Ref<engine::RectTransform> tipsPlayer;           // the player marker

@@ -41,8 +41,9 @@ class MeshRenderer : public Behaviour {
   bool hasPropertyBlock() const { return !block_.empty(); }
   const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
-  /// World-space box around the mesh (empty at the object's position without a mesh).
-  virtual Bounds bounds() const;
+  /// World-space box around the mesh (empty at the object's position without a mesh). It is
+  /// kept until the transform or the local box changes, so standing objects cost nothing.
+  Bounds bounds() const;
   /// In the main camera's frustum as of the last Visibility step.
   bool isVisible() const { return visible_; }
 
@@ -58,6 +59,10 @@ class MeshRenderer : public Behaviour {
     v("receiveShadows", receiveShadows);
   }
 
+ protected:
+  /// The box in the object's own space.
+  virtual Bounds localBounds() const;
+
  private:
   friend class Visibility;
   void Unregister();
@@ -66,6 +71,9 @@ class MeshRenderer : public Behaviour {
   MaterialPropertyBlock block_;
   int listIndex_ = -1;
   bool visible_ = false;
+  mutable Bounds worldBounds_, boundsFrom_;  // the last world box and the local box it was made from
+  mutable uint32_t boundsVersion_ = 0;       // the transform's version when it was made
+  mutable bool boundsValid_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "engine/devtools/windows/DevTools.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
+#include "engine/render/FrameTimeRecorder.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -64,7 +67,17 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
   cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
       ->check(CLI::IsMember(LanguageCodes()));
+  cli.add_option("--quality", o.quality, "Drawing quality, saved: auto (by the renderer), low, medium, high")
+      ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
+  cli.add_flag("--bench-frames", o.benchFrames,
+               "Play one match (seed 7 unless --seed) with the automatic player and print frame-time percentiles");
   cli.callback([&o] {
+    if (o.benchFrames) {
+      o.autostart = true;
+      o.autoplay = true;
+      o.matches = std::max(o.matches, 1);
+      if (!o.seed) o.seed = 7;
+    }
     // Headless, nothing else presses start: the run would wait for ever.
     if (o.headless && o.matches > 0 && !o.autostart)
       throw CLI::ValidationError("--matches", "a headless run needs --autostart to start its matches");
@@ -80,6 +93,7 @@ bool StartPlatform(const LaunchOptions& o) {
   ao.height = o.windowHeight;
   ao.frameDt = o.frameDt;
   ao.offscreenGL = o.headless && !o.screenshot.empty();  // a headless capture still needs GL
+  ao.msaa = false;  // the renderer multisamples the 3D view itself, as the quality setting asks
   // A capture or a demo played by the automatic player runs unattended, often on a display
   // without a window manager, where focus can go and never come back.
   ao.pauseWhenUnfocused = o.screenshot.empty() && !o.autoplay.value_or(false);
@@ -141,9 +155,11 @@ int Run(const LaunchOptions& o) {
     Engine engine;
     Random::InitState(o.engineSeed.value_or(1));
     Prefs::Open(SaveFolder(o) / "prefs.json");
-    if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);  // read by the localisation
+    if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);        // read by the localisation
+    if (!o.quality.empty()) Prefs::SetString(kQualityPrefKey, o.quality);  // read by the renderer
     InstallModules(engine);
     RegisterBuiltinCommands();
+    FrameTimeRecorder* frameTimes = o.benchFrames ? FrameTimeRecorder::Install(engine) : nullptr;
     Renderer* renderer = engine.GetModule<Renderer>();
     if (!o.screenshot.empty()) {
       if (renderer) {
@@ -188,6 +204,7 @@ int Run(const LaunchOptions& o) {
       }
     }
     if (runner && !runner->WriteDump()) status = 1;
+    if (frameTimes) std::printf("%s", frameTimes->Report().c_str());
     Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
   }
   App::Shutdown();

@@ -29,6 +29,8 @@ struct LaunchOptions {
   std::optional<bool> autoplay;  // the automatic player steers; unset = on headless, off in a window
   std::string dumpState;         // write teams, agents, ring and save data as JSON here at the end
   std::string lang;              // language code stored for the localisation
+  std::string quality;           // drawing quality stored for the renderer: auto, low, medium, high
+  bool benchFrames = false;      // play one seeded match with the automatic player, print frame times
 };
 
 /// The language codes --lang accepts.

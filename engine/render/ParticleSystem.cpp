@@ -207,7 +207,8 @@ void ParticleSystem::NotifyStopped() {
     if (c->isActiveAndEnabled()) c->OnParticleSystemStopped();
 }
 
-void ParticleSystem::CollectDraws(DrawList& list, const Camera& cam, std::vector<InstanceData>& scratch) const {
+void ParticleSystem::CollectDraws(DrawList& list, const Camera& cam, std::vector<InstanceData>& scratch,
+                                  int stride) const {
   if (particles_.empty() || !gameObject()) return;
   if (((cam.cullingMask >> (gameObject()->layer & 31)) & 1u) == 0) return;
   if (!cam.frustum().Intersects(bounds_)) return;
@@ -218,7 +219,9 @@ void ParticleSystem::CollectDraws(DrawList& list, const Camera& cam, std::vector
   const InstanceData base = DrawList::MakeInstance(Matrix4x4::identity, *mat, nullptr, false);
   scratch.clear();
   scratch.reserve(particles_.size());
-  for (const Particle& p : particles_) {
+  stride = std::max(1, stride);
+  for (size_t i = 0; i < particles_.size(); i += static_cast<size_t>(stride)) {
+    const Particle& p = particles_[i];
     const float t = p.age / p.lifetime;
     const float size = p.size * Mathf::Lerp(sizeOverLifetimeStart, sizeOverLifetimeEnd, t);
     const Color c = p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);

@@ -103,8 +103,9 @@ class ParticleSystem final : public Behaviour {
   /// World box around the live particles.
   const Bounds& bounds() const { return bounds_; }
 
-  /// Appends this system's instances for `camera` (if any are in view) to the draw list.
-  void CollectDraws(DrawList& list, const Camera& camera, std::vector<InstanceData>& scratch) const;
+  /// Appends this system's instances for `camera` (if any are in view) to the draw list; with a
+  /// `stride` above 1 only every stride-th particle is drawn.
+  void CollectDraws(DrawList& list, const Camera& camera, std::vector<InstanceData>& scratch, int stride = 1) const;
   /// Enabled systems.
   static const std::vector<ParticleSystem*>& all() { return all_; }
 

@@ -21,26 +21,13 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
   if (o.ownMaterial_) ownMaterial_ = std::make_shared<Material>(*o.ownMaterial_);
 }
 
-MeshRenderer::~MeshRenderer() { Unregister(); }
+MeshRenderer::~MeshRenderer() { RenderWorld::Leave(&RenderWorld::meshRenderers, listed_); }
 
-void MeshRenderer::OnEnable() {
-  if (listIndex_ >= 0) return;
-  listIndex_ = static_cast<int>(all_.size());
-  all_.push_back(this);
-}
+void MeshRenderer::OnEnable() { RenderWorld::Join(this, &RenderWorld::meshRenderers, listed_); }
 
 void MeshRenderer::OnDisable() {
-  Unregister();
+  RenderWorld::Leave(&RenderWorld::meshRenderers, listed_);
   visible_ = false;
-}
-
-void MeshRenderer::Unregister() {
-  if (listIndex_ < 0) return;
-  MeshRenderer* last = all_.back();
-  all_[listIndex_] = last;
-  last->listIndex_ = listIndex_;
-  all_.pop_back();
-  listIndex_ = -1;
 }
 
 std::shared_ptr<Material> MeshRenderer::material() {

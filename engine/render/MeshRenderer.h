@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ class MeshRenderer : public Behaviour {
   bool isVisible() const { return visible_; }
 
   /// Every enabled renderer (order is not meaningful).
-  static const std::vector<MeshRenderer*>& all() { return all_; }
+  static const std::vector<MeshRenderer*>& all() { return RenderWorld::All(&RenderWorld::meshRenderers); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -65,11 +66,9 @@ class MeshRenderer : public Behaviour {
 
  private:
   friend class Visibility;
-  void Unregister();
-  static inline std::vector<MeshRenderer*> all_;
   std::shared_ptr<Material> ownMaterial_;
   MaterialPropertyBlock block_;
-  int listIndex_ = -1;
+  RenderWorld::Membership listed_;
   bool visible_ = false;
   mutable Bounds worldBounds_, boundsFrom_;  // the last world box and the local box it was made from
   mutable uint32_t boundsVersion_ = 0;       // the transform's version when it was made

@@ -76,23 +76,13 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
 ParticleSystem::~ParticleSystem() { OnDisable(); }
 
 void ParticleSystem::OnEnable() {
-  if (listIndex_ < 0) {
-    listIndex_ = static_cast<int>(all_.size());
-    all_.push_back(this);
-  }
+  RenderWorld::Join(this, &RenderWorld::particleSystems, listed_);
   // Like a freshly placed effect: it starts by itself once, when it first comes alive.
   if (playOnAwake && !autoPlayed_) Play();
   autoPlayed_ = true;
 }
 
-void ParticleSystem::OnDisable() {
-  if (listIndex_ < 0) return;
-  ParticleSystem* last = all_.back();
-  all_[listIndex_] = last;
-  last->listIndex_ = listIndex_;
-  all_.pop_back();
-  listIndex_ = -1;
-}
+void ParticleSystem::OnDisable() { RenderWorld::Leave(&RenderWorld::particleSystems, listed_); }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime); }
 

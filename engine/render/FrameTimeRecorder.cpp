@@ -12,6 +12,9 @@
 namespace engine {
 namespace {
 
+// Set while the program starts (static initialisation, after the libraries are loaded).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 // Nearest-rank percentile of sorted values.
 double Percentile(const std::vector<float>& sorted, double p) {
   if (sorted.empty()) return 0.0;
@@ -38,7 +41,10 @@ FrameTimeRecorder* FrameTimeRecorder::Install(Engine& engine) {
 void FrameTimeRecorder::Tick() {
   const auto now = std::chrono::steady_clock::now();
   cpuLast_ = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-  if (!started_) cpuStart_ = cpuLast_;
+  if (!started_) {
+    cpuStart_ = cpuLast_;
+    startupMs_ = std::chrono::duration<double, std::milli>(now - kProgramStart).count();
+  }
   if (started_) AddFrame(std::chrono::duration<double, std::milli>(now - last_).count(), Time::time);
   started_ = true;
   last_ = now;
@@ -67,7 +73,10 @@ FrameTimeRecorder::Summary FrameTimeRecorder::Summarise(double from, double to) 
 }
 
 std::string FrameTimeRecorder::Report(double window) const {
-  std::string out = Line("frame ms", Summarise());
+  char startup[80];
+  std::snprintf(startup, sizeof startup, "start-up to first frame ms: %.0f\n", startupMs_);
+  std::string out = startup;
+  out += Line("frame ms", Summarise());
   if (frames_.size() > 0) {
     char cpu[80];
     std::snprintf(cpu, sizeof cpu, "frame cpu ms (all threads): %.1f\n",

@@ -28,6 +28,8 @@ class FrameTimeRecorder {
   /// of every thread says what a frame costs even when other work shares the machine.
   std::string Report(double windowSeconds = 30.0) const;
   int frameCount() const { return static_cast<int>(frames_.size()); }
+  /// Milliseconds from the program's start to the end of its first drawn frame (0 before it).
+  double startupMs() const { return startupMs_; }
 
  private:
   struct Frame {
@@ -37,7 +39,8 @@ class FrameTimeRecorder {
   void Tick();
   std::vector<Frame> frames_;
   std::chrono::steady_clock::time_point last_{};
-  double cpuStart_ = 0, cpuLast_ = 0;  // the process's CPU seconds, every thread (the driver's too)
+  double cpuStart_ = 0, cpuLast_ = 0;
+  double startupMs_ = 0;  // the process's CPU seconds, every thread (the driver's too)
   bool started_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
@@ -28,11 +29,6 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 // Our filter ignores Box2D's category bits (16 are too few for 32 layers); the fixture's group
 // index carries the layer instead, so that the filter reads nothing outside the fixture.
 int FixtureLayer(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
-
-uint64_t PackRef(const Object* o) { return (static_cast<uint64_t>(o->registrySlot()) << 32) | o->registryGeneration(); }
-Object* Unpack(uint64_t r) {
-  return ObjectRegistry::Resolve(static_cast<uint32_t>(r >> 32), static_cast<uint32_t>(r & 0xffffffffu));
-}
 
 void WarnPosition(const Component* c, const Vector3& p) {
   Log::WarningOnce(
@@ -58,13 +54,21 @@ struct PhysicsWorld::Contacts final : b2ContactListener, b2ContactFilter {
 };
 
 void PhysicsWorld::OnContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
-  if (silent_) return;
+  if (sink_ == ContactSink::Nowhere) return;
   ContactEvent ev{ColliderOf(fa), ColliderOf(fb), begin, fa->IsSensor() || fb->IsSensor(), false};
-  if (removingFixture_)
+  if (sink_ == ContactSink::Removal)
     endedNow_.push_back(ev);
   else
     pending_.push_back(ev);
 }
+
+PhysicsWorld::ScopedContactSink::ScopedContactSink(PhysicsWorld& world, ContactSink sink)
+    : world_(world), previous_(world.sink_) {
+  // Inside a teardown nothing is reported, whatever is removed in it.
+  if (previous_ != ContactSink::Nowhere) world_.sink_ = sink;
+}
+
+PhysicsWorld::ScopedContactSink::~ScopedContactSink() { world_.sink_ = previous_; }
 
 // ---------------------------------------------------------------- lifetime
 
@@ -93,7 +97,7 @@ PhysicsWorld::~PhysicsWorld() {
     l->index = -1;
     if (l->rigidbody) l->rigidbody->world_ = nullptr;
   }
-  silent_ = true;
+  sink_ = ContactSink::Nowhere;
   world_.reset();
   if (current_ == this) current_ = nullptr;
 }
@@ -406,19 +410,18 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
   // Colliders already in the world that now belong to this body move onto it.
   for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
     if (c->index_ < 0 || c->ownLink_ || c->body_ == rb || FindBody(c) != rb) continue;
-    uint64_t ref = PackRef(c);
+    const Ref<Collider> ref(c);
     DestroyFixture(c, false);
-    if (Unpack(ref) == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
+    if (ref.get() == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
   }
   rb->ApplyMass();
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
   if (!rb->link_.body) return;
-  std::vector<uint64_t> refs;
-  for (Collider* c : rb->colliders_) refs.push_back(PackRef(c));
-  for (uint64_t r : refs)
-    if (auto* c = static_cast<Collider*>(Unpack(r))) DestroyFixture(c, false);
+  const std::vector<Ref<Collider>> refs(rb->colliders_.begin(), rb->colliders_.end());
+  for (const Ref<Collider>& r : refs)
+    if (Collider* c = r.get()) DestroyFixture(c, false);
   rb->pendingVelocity_ = rb->velocity();
   RemoveLink(&rb->link_);
   if (rb->link_.body) {  // a hook above may have removed it already
@@ -427,8 +430,8 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
   }
   rb->colliders_.clear();
   // What stays enabled becomes static (or joins a rigidbody further up).
-  for (uint64_t r : refs) {
-    auto* c = static_cast<Collider*>(Unpack(r));
+  for (const Ref<Collider>& r : refs) {
+    Collider* c = r.get();
     if (c && c->index_ >= 0 && !c->fixture_ && c->isActiveAndEnabled()) CreateFixture(c);
   }
 }
@@ -437,10 +440,10 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody* rb) {
   if (!rb->link_.body) return;
   for (Collider* c : std::vector<Collider*>(rb->colliders_)) DestroyFixture(c, true);
   RemoveLink(&rb->link_);
-  bool wasSilent = silent_;
-  silent_ = true;
-  world_->DestroyBody(rb->link_.body);
-  silent_ = wasSilent;
+  {
+    ScopedContactSink quiet(*this, ContactSink::Nowhere);
+    world_->DestroyBody(rb->link_.body);
+  }
   rb->link_.body = nullptr;
   rb->colliders_.clear();
 }
@@ -450,9 +453,10 @@ void PhysicsWorld::ChangeBodyType(Rigidbody* rb) {
   if (!b) return;
   b2BodyType want = rb->isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
   if (b->GetType() == want) return;
-  removingFixture_ = true;
-  b->SetType(want);
-  removingFixture_ = false;
+  {
+    ScopedContactSink collect(*this, ContactSink::Removal);
+    b->SetType(want);
+  }
   std::vector<ContactEvent> ended = std::move(endedNow_);
   endedNow_.clear();
   rb->ApplyMass();
@@ -505,19 +509,19 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
   c->index_ = -1;
   if (BodyLink* l = c->ownLink_; l && l->body) {
     RemoveLink(l);
-    bool wasSilent = silent_;
-    silent_ = true;
-    world_->DestroyBody(l->body);
-    silent_ = wasSilent;
+    {
+      ScopedContactSink quiet(*this, ContactSink::Nowhere);
+      world_->DestroyBody(l->body);
+    }
     l->body = nullptr;
   }
 }
 
 void PhysicsWorld::RebuildCollider(Collider* c) {
   if (c->index_ < 0) return;
-  uint64_t ref = PackRef(c);
+  const Ref<Collider> ref(c);
   DestroyFixture(c, false);
-  if (Unpack(ref) == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
+  if (ref.get() == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
 }
 
 // Where the outline sits in the frame of the body that carries it.
@@ -613,18 +617,19 @@ void PhysicsWorld::DestroyFixture(Collider* c, bool silent) {
   if (!c->fixture_) return;
   gridStale_ = true;
   StaticChanged(c);
+  // Exits still waiting from the last step come first, then the contacts the removal ends; all of
+  // them after the fixture is gone, so that their hooks see the world as it now is.
+  std::vector<ContactEvent> ended;
   std::vector<std::pair<Collider*, Collider*>> cancelledBegins;
-  CancelPending(c, silent, cancelledBegins);
-  const bool wasSilent = silent_;
-  silent_ = silent_ || silent;
-  removingFixture_ = true;
-  if (c->ownsBody_)
-    world_->DestroyBody(c->b2body_);
-  else
-    c->b2body_->DestroyFixture(c->fixture_);
-  removingFixture_ = false;
-  silent_ = wasSilent;
-  std::vector<ContactEvent> ended = std::move(endedNow_);
+  CancelPending(c, silent, ended, cancelledBegins);
+  {
+    ScopedContactSink sink(*this, silent ? ContactSink::Nowhere : ContactSink::Removal);
+    if (c->ownsBody_)
+      world_->DestroyBody(c->b2body_);
+    else
+      c->b2body_->DestroyFixture(c->fixture_);
+  }
+  ended.insert(ended.end(), endedNow_.begin(), endedNow_.end());
   endedNow_.clear();
   c->fixture_ = nullptr;
   c->b2body_ = nullptr;

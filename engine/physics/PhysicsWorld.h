@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
@@ -138,13 +139,14 @@ class PhysicsWorld {
   Matrix4x4 scratchInverse_;
   void Dispatch();
   void Deliver(Collider* self, Collider* other, Hook hook);
-  void DeliverTo(Component* owner, Collider* other, Hook hook, uint32_t otherSlot, uint32_t otherGen);
+  void DeliverTo(Component* owner, Collider* other, Hook hook, const Ref<Collider>& otherRef);
 
   void AddLink(BodyLink* link);
   void RemoveLink(BodyLink* link);
   bool CreateFixture(Collider* c);
   void DestroyFixture(Collider* c, bool silent);
-  void CancelPending(Collider* c, bool silent, std::vector<std::pair<Collider*, Collider*>>& cancelledBegins);
+  void CancelPending(Collider* c, bool silent, std::vector<ContactEvent>& ends,
+                     std::vector<std::pair<Collider*, Collider*>>& cancelledBegins);
   void RemoveTriggerPair(Collider* a, Collider* b);
   void ApplyLayerRules();
   void OnContact(b2Fixture* a, b2Fixture* b, bool begin);
@@ -165,10 +167,23 @@ class PhysicsWorld {
   size_t dispatchIndex_ = 0;           // pending_[dispatchIndex_..] not yet delivered
   bool dispatching_ = false;
   std::vector<TriggerPair> triggerPairs_;  // touching trigger pairs, for Stay
-  bool removingFixture_ = false;
-  std::vector<ContactEvent> endedNow_;              // contacts ended by a removal
-  bool silent_ = false;                             // teardown: no hooks
-  std::vector<std::vector<uint64_t>> hookScratch_;  // per nesting depth: components to call
+  // Where Box2D's begin/end callbacks go: the step's events, the exits of a removal, or nowhere
+  // (teardown, no hooks). Changed only through ScopedContactSink.
+  enum class ContactSink : uint8_t { Step, Removal, Nowhere };
+  class ScopedContactSink {
+   public:
+    ScopedContactSink(PhysicsWorld& world, ContactSink sink);
+    ~ScopedContactSink();
+    ScopedContactSink(const ScopedContactSink&) = delete;
+    ScopedContactSink& operator=(const ScopedContactSink&) = delete;
+
+   private:
+    PhysicsWorld& world_;
+    ContactSink previous_;
+  };
+  ContactSink sink_ = ContactSink::Step;
+  std::vector<ContactEvent> endedNow_;                    // contacts ended by a removal
+  std::vector<std::vector<Ref<Component>>> hookScratch_;  // per nesting depth: components to call
   int hookDepth_ = 0;
 
   // Small overlap queries: the grids are rebuilt on the first one after a step, and again after a

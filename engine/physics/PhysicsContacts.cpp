@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderLink.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -100,7 +101,7 @@ void PhysicsWorld::DeliverEnded(std::vector<ContactEvent>& ended,
 void PhysicsWorld::Deliver(Collider* self, Collider* other, Hook hook) {
   const Ref<Collider> otherRef(other), selfRef(self);
   GameObject* go = self->gameObject();
-  Rigidbody* rb = self->body_;
+  Rigidbody* rb = self->link_->body;
   GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
   const Ref<Rigidbody> bodyRef(bodyObject ? rb : nullptr);
   DeliverTo(self, other, hook, otherRef);

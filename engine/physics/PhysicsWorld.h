@@ -13,7 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/QueryGrid.h"
+#include "engine/physics/QueryGridCache.h"
 
 class b2World;
 class b2Fixture;
@@ -26,6 +26,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 struct BodyLink;
+struct ColliderLink;
 struct PlanarShape;
 
 /// Solver settings; the defaults are what the crowd benchmark runs best with.
@@ -90,7 +91,10 @@ class PhysicsWorld {
   std::vector<RaycastHit> RaycastEvery(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        uint32_t mask, QueryTriggers triggers);
 
-  // --- used by the physics components; not by game code ---
+ private:
+  // How the physics components join and leave the world: reached only through PhysicsMembership
+  // (engine/physics/PhysicsMembership.h), the engine-internal side of this class.
+  friend class PhysicsMembership;
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void ForgetCollider(Collider* c);  // the collider is being freed without hooks
@@ -102,11 +106,9 @@ class PhysicsWorld {
   /// Builds the shape again at once (trigger flag changed).
   void RebuildCollider(Collider* c);
   /// A body was placed outside the step: the query grid no longer matches the world.
-  void BodyPlaced() { gridStale_ = true; }
+  void BodyPlaced() { grids_.BodyPlaced(); }
 
   struct Contacts;  // Box2D listener and filter
-
- private:
   enum class Hook : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
   struct ContactEvent {
     Collider* a;
@@ -161,7 +163,10 @@ class PhysicsWorld {
   CollisionMatrix matrix_;
   bool matrixChanged_ = false;
   std::vector<BodyLink*> links_;
-  std::vector<Collider*> colliders_;
+  std::vector<std::unique_ptr<ColliderLink>> colliders_;  // in the order they came, last swapped into gaps
+  std::vector<std::unique_ptr<ColliderLink>> spareLinks_;
+  std::unique_ptr<ColliderLink> TakeLink();
+  void DropLink(Collider* c);
 
   std::vector<ContactEvent> pending_;  // begin/end from the last step, dispatched after it
   size_t dispatchIndex_ = 0;           // pending_[dispatchIndex_..] not yet delivered
@@ -186,35 +191,10 @@ class PhysicsWorld {
   std::vector<std::vector<Ref<Component>>> hookScratch_;  // per nesting depth: components to call
   int hookDepth_ = 0;
 
-  // Small overlap queries: the grids are rebuilt on the first one after a step, and again after a
-  // collider changed between steps, but only once per step; past that the tree answers. Static
-  // colliders (buildings, mostly large) have a grid of their own, rebuilt only when one changes.
+  // Small overlap queries read the grids when they are worth it; otherwise the tree answers.
   bool UseGrid(float radius);
   int TakeNearest(std::span<Collider*> results);  // sorts candidates_ and fills the buffer
-  void RebuildGrid();
-  void Fill(bool statics);  // gridShapes_ from the static colliders or from the others
-  static QueryGrid::Shape GridShape(const Collider* c);
-  void StaticChanged(const Collider* c) {
-    if (!c->ownsBody_) return;
-    staticStale_ = true;
-    movedStatics_.clear();
-  }
-  // A static collider only moved (a building shaking): the grid is patched rather than rebuilt.
-  void StaticMoved(Collider* c) {
-    if (!c->ownsBody_ || staticStale_) return;
-    if (movedStatics_.size() < kMaxMovedStatics)
-      movedStatics_.push_back(c);
-    else
-      StaticChanged(c);
-  }
-  void PatchStaticGrid();
-  static constexpr size_t kMaxMovedStatics = 32;  // past this a rebuild is cheaper
-  QueryGrid staticGrid_, bodyGrid_;
-  std::vector<QueryGrid::Shape> gridShapes_;  // build scratch
-  bool staticStale_ = true;
-  std::vector<Collider*> movedStatics_;  // since the static grid was last built or patched; none while stale
-  bool gridStale_ = true;
-  bool gridBuiltSinceStep_ = false;
+  QueryGridCache grids_;
   bool stepping_ = false;  // hooks during the step see a half-moved world: the tree answers
 
   using Candidate = QueryGrid::Hit;

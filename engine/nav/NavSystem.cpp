@@ -10,7 +10,7 @@ namespace engine {
 
 using namespace navsys;
 
-NavSystem::NavSystem() : alive_(std::make_shared<int>(0)) {}
+NavSystem::NavSystem() : layerStore_(std::make_unique<NavTileLayers>()), alive_(std::make_shared<int>(0)) {}
 
 NavSystem::~NavSystem() {
   // Objects are already gone when the engine frees its modules; only forget them.
@@ -35,6 +35,8 @@ NavSystem* NavSystem::Get() {
 }
 
 bool NavSystem::hasMesh() const { return world_ != nullptr; }
+
+bool NavSystem::lastBuildReused() const { return world_ && world_->reusedLayers(); }
 
 int NavSystem::polygonCount() const {
   if (!world_) return 0;

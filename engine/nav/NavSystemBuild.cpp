@@ -91,7 +91,7 @@ bool NavSystem::Build() {
   }
 
   std::string error;
-  world_ = NavWorld::Create(settings, ground, baked, error);
+  world_ = NavWorld::Create(settings, ground, baked, error, layerStore_.get());
   if (!world_) {
     Log::WarningOnce("nav:build:" + error, "navigation: no mesh for scene " + SceneManager::GetActiveScene().name +
                                                ": " + error + " (add a NavMeshGround to the ground object)");
@@ -125,8 +125,9 @@ bool NavSystem::Build() {
     for (NavMeshAgent* a : agents_) PlaceAgent(a);
   }
   lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms voxelising)", polygonCount(), lastBuildMs_,
-            std::chrono::duration<double, std::milli>(layersDone - start).count());
+  Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms {})", polygonCount(), lastBuildMs_,
+            std::chrono::duration<double, std::milli>(layersDone - start).count(),
+            world_->reusedLayers() ? "reusing the layers of the last build" : "voxelising");
   return true;
 }
 

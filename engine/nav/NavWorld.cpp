@@ -213,8 +213,74 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
 
 }  // namespace
 
+namespace {
+
+// FNV-1a over the exact bits of the input, field by field (no padding bytes).
+struct KeyHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(T v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+// Bumped whenever the tile build itself changes, so that layers of an older build never pass.
+constexpr uint32_t kLayerFormat = 1;
+
+}  // namespace
+
+uint64_t NavWorld::ContentKey(const NavBuildSettings& s, const std::vector<NavGroundRect>& ground,
+                              const std::vector<NavBox>& baked) {
+  KeyHash k;
+  k.Add(kLayerFormat);
+  k.Add(static_cast<uint32_t>(DT_TILECACHE_VERSION));
+  for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.cellSize, s.cellHeight, s.maxEdgeError}) k.Add(f);
+  k.Add(s.tileSizeCells);
+  k.Add(ground.size());
+  for (const NavGroundRect& g : ground)
+    for (float f : {g.minX, g.minZ, g.maxX, g.maxZ, g.y}) k.Add(f);
+  k.Add(baked.size());
+  for (const NavBox& b : baked)
+    for (float f :
+         {b.center.x, b.center.y, b.center.z, b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.yawRadians})
+      k.Add(f);
+  return k.h;
+}
+
+namespace {
+
+bool AddStoredTiles(dtTileCache& cache, const NavTileLayers& layers) {
+  for (const auto& blob : layers.tiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, blob.data(), blob.size());
+    if (dtStatusFailed(cache.addTile(data, static_cast<int>(blob.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(data);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Tiles go in by slot order, which is the order they were added in: added again in that order
+// they land in the same slots, so the mesh and its references come out the same.
+void StoreTiles(const dtTileCache& cache, NavTileLayers& out) {
+  out.tiles.clear();
+  for (int i = 0; i < cache.getTileCount(); ++i) {
+    const dtCompressedTile* t = cache.getTile(i);
+    if (t->header) out.tiles.emplace_back(t->data, t->data + t->dataSize);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std::vector<NavGroundRect>& ground,
-                                           const std::vector<NavBox>& baked, std::string& error) {
+                                           const std::vector<NavBox>& baked, std::string& error,
+                                           NavTileLayers* layers) {
   if (ground.empty()) {
     error = "no walkable ground";
     return nullptr;
@@ -293,6 +359,15 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
     return nullptr;
   }
 
+  const uint64_t key = layers ? ContentKey(s, ground, baked) : 0;
+  if (layers && layers->key == key && !layers->tiles.empty()) {
+    if (!AddStoredTiles(*w->cache, *layers)) {
+      error = "stored tiles could not be added";
+      return nullptr;
+    }
+    w->reusedLayers_ = true;
+    return w;
+  }
   rcContext ctx(false);
   LayerMemos memos;
   for (int tz = 0; tz < tilesZ; ++tz)
@@ -301,6 +376,10 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
         error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " failed to build";
         return nullptr;
       }
+  if (layers) {
+    layers->key = key;
+    StoreTiles(*w->cache, *layers);
+  }
   return w;
 }
 

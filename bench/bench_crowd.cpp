@@ -47,12 +47,17 @@ struct CrowdLook {
   double nearestMember = 0;  // mean distance from a follower to the nearest follower of its crowd, m
   double followSpeed = 0;    // mean speed of the followers, m/s
   double leaderLag = 0;      // mean distance from a follower to its leader, m
+  double heldUp = 0;         // share of followers that have not moved for half a second
 };
 
 struct SizeFigures {
   int agents = 0, followers = 0, pedestrians = 0, leaders = 0;
+  bool separated = false;  // each crowd kept apart by the crowd separation instead of Box2D
   std::vector<double> frameMs;
   CrowdLook look;
+  PhysicsStepStats physics;  // summed over the sampled steps
+  int physicsSamples = 0;
+  double physicsMs = 0, agentsMs = 0, navMs = 0;
 };
 
 std::vector<NpcAgent*> Followers(const AgentManager& registry) {
@@ -76,6 +81,7 @@ CrowdLook LookAt(const AgentManager& registry) {
         at.push_back(n->transform()->position());
         if (Rigidbody* b = n->body.get()) look.followSpeed += b->velocity().magnitude();
         look.leaderLag += Vector3::Distance(at.back(), l->transform()->position());
+        look.heldUp += n->_heldUpTime >= 0.5f ? 1.0 : 0.0;
       }
     for (size_t i = 0; i < at.size() && at.size() > 1; ++i) {
       float best = 1e9f;
@@ -89,6 +95,7 @@ CrowdLook LookAt(const AgentManager& registry) {
     look.nearestMember /= counted;
     look.followSpeed /= counted;
     look.leaderLag /= counted;
+    look.heldUp /= counted;
   }
   return look;
 }
@@ -113,9 +120,11 @@ void Populate(LevelManager& level, AgentManager& registry, int agents) {
 struct Snapshot;  // the bodies of the gathered match, for the ratio
 void TakeSnapshot(Snapshot& out);
 
-SizeFigures RunSize(int agents, int frames, Snapshot* snapshot) {
+SizeFigures RunSize(int agents, int frames, bool separated, Snapshot* snapshot) {
   SizeFigures fig;
+  fig.separated = separated;
   Engine engine;
+  Random::InitState(1);  // the launcher's default engine seed: every run walks the same crowd
   InstallMatchModules(engine, /*openAudioDevice=*/false);
   GameSave::Data() = GameSave::SaveData();
   if (!SceneManager::LoadSceneImmediate("GameMini")) return fig;
@@ -127,6 +136,9 @@ SizeFigures RunSize(int agents, int frames, Snapshot* snapshot) {
   level->UserReady = true;                           // the player's crowd takes part too
   level->MaxSpawnNpcAmount = 0;                      // the count stays where the benchmark puts it
   for (int i = 0; i < 90; ++i) engine.Tick(kFrame);  // past the one-second freeze
+  if (separated)
+    for (int t = 0; t < 10; ++t)
+      PhysicsWorld::Get()->SetLayerSeparatesItself(Layers::NameToLayer("team" + std::to_string(t)), true);
   Populate(*level, *registry, agents);
   for (int i = 0; i < kGatherFrames; ++i) engine.Tick(kFrame);
   if (snapshot) TakeSnapshot(*snapshot);
@@ -138,13 +150,27 @@ SizeFigures RunSize(int agents, int frames, Snapshot* snapshot) {
     const auto t0 = std::chrono::steady_clock::now();
     engine.Tick(kFrame);
     fig.frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    engine.Tick(0.0f);  // closes the frame so its sections become readable
+    fig.physicsMs += FrameStats::Last(StatSection::Physics);
+    fig.agentsMs += FrameStats::Last(StatSection::Agents);
+    fig.navMs += FrameStats::Last(StatSection::Navigation);
+    if (f % 10 == 0) {
+      const PhysicsStepStats p = PhysicsWorld::Get()->LastStepStats();
+      PhysicsStepStats& t = fig.physics;
+      t.contacts += p.contacts, t.touching += p.touching, t.proxies += p.proxies, t.placed += p.placed;
+      t.members += p.members, t.memberPairs += p.memberPairs;
+      t.collideMs += p.collideMs, t.solveMs += p.solveMs, t.broadphaseMs += p.broadphaseMs;
+      t.solveInitMs += p.solveInitMs, t.solveVelocityMs += p.solveVelocityMs, t.solvePositionMs += p.solvePositionMs;
+      ++fig.physicsSamples;
+    }
     if (f % 30 == 29) {
       const CrowdLook l = LookAt(*registry);
       sum.nearestMember += l.nearestMember, sum.followSpeed += l.followSpeed, sum.leaderLag += l.leaderLag;
+      sum.heldUp += l.heldUp;
       ++looks;
     }
   }
-  if (looks) fig.look = {sum.nearestMember / looks, sum.followSpeed / looks, sum.leaderLag / looks};
+  if (looks) fig.look = {sum.nearestMember / looks, sum.followSpeed / looks, sum.leaderLag / looks, sum.heldUp / looks};
   fig.followers = static_cast<int>(Followers(*registry).size());
   fig.pedestrians = static_cast<int>(registry->walkNpcList.size());
   fig.leaders = static_cast<int>(registry->leaderList.size());
@@ -439,12 +465,16 @@ struct Results {
   Snapshot snapshot;
 } g_results;
 
-void BM_GameCrowd(benchmark::State& state) {
-  const int agents = static_cast<int>(state.range(0));
+int FramesFor(int agents) {
   // Fewer frames for the big crowds: each is long, and the spread of a frame shrinks with size.
-  const int frames = agents <= 2000 ? 300 : agents <= 5000 ? 120 : 60;
+  return agents <= 2000 ? 300 : agents <= 5000 ? 120 : 60;
+}
+
+void RunCrowd(benchmark::State& state, bool separated) {
+  const int agents = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    SizeFigures fig = RunSize(agents, frames, agents == kRatioAgents ? &g_results.snapshot : nullptr);
+    SizeFigures fig = RunSize(agents, FramesFor(agents), separated,
+                              agents == kRatioAgents && !separated ? &g_results.snapshot : nullptr);
     if (fig.frameMs.empty()) {
       state.SkipWithError("the match scene did not start");
       return;
@@ -454,7 +484,14 @@ void BM_GameCrowd(benchmark::State& state) {
     g_results.sizes.push_back(std::move(fig));
   }
 }
+
+void BM_GameCrowd(benchmark::State& state) { RunCrowd(state, false); }
 BENCHMARK(BM_GameCrowd)->Arg(750)->Arg(2000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with each team's members kept apart by the crowd separation (off in the game: see
+// config/layers.json, "separate"), to weigh its cost against how the crowds then play.
+void BM_GameCrowdSeparated(benchmark::State& state) { RunCrowd(state, true); }
+BENCHMARK(BM_GameCrowdSeparated)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -467,13 +504,25 @@ int main(int argc, char** argv) {
 
   for (const SizeFigures& f : g_results.sizes) {
     const double mean = Mean(f.frameMs);
+    const char* tag = f.separated ? " separated" : "";
     std::printf(
-        "crowd %5d agents (%d leaders, %d followers, %d pedestrians): match logic ms/frame mean %.2f p50 %.2f p99 "
+        "crowd%s %5d agents (%d leaders, %d followers, %d pedestrians): match logic ms/frame mean %.2f p50 %.2f p99 "
         "%.2f; ms per 1000 agents: %.3f\n",
-        f.agents, f.leaders, f.followers, f.pedestrians, mean, Percentile(f.frameMs, 0.5), Percentile(f.frameMs, 0.99),
-        f.agents ? mean * 1000.0 / f.agents : 0.0);
-    std::printf("crowd %5d agents: nearest member %.3f m, follower speed %.2f m/s, distance to leader %.2f m\n",
-                f.agents, f.look.nearestMember, f.look.followSpeed, f.look.leaderLag);
+        tag, f.agents, f.leaders, f.followers, f.pedestrians, mean, Percentile(f.frameMs, 0.5),
+        Percentile(f.frameMs, 0.99), f.agents ? mean * 1000.0 / f.agents : 0.0);
+    const double n = std::max(1, f.physicsSamples), frames = std::max<size_t>(1, f.frameMs.size());
+    const PhysicsStepStats& p = f.physics;
+    std::printf(
+        "crowd%s %5d agents: sections ms/frame physics %.2f agents %.2f navigation %.2f; per step: %.0f contacts (%.0f "
+        "touching), %.0f placed by game code, %.0f members in %.0f separated pairs, collide %.2f ms, solve %.2f ms "
+        "(init %.2f, velocity %.2f, position %.2f), broad phase %.2f ms\n",
+        tag, f.agents, f.physicsMs / frames, f.agentsMs / frames, f.navMs / frames, p.contacts / n, p.touching / n,
+        p.placed / n, p.members / n, p.memberPairs / n, p.collideMs / n, p.solveMs / n, p.solveInitMs / n,
+        p.solveVelocityMs / n, p.solvePositionMs / n, p.broadphaseMs / n);
+    std::printf(
+        "crowd %5d agents: nearest member %.3f m, follower speed %.2f m/s, distance to leader %.2f m, held up %.1f "
+        "%%\n",
+        f.agents, f.look.nearestMember, f.look.followSpeed, f.look.leaderLag, 100.0 * f.look.heldUp);
   }
 
   const Snapshot& s = g_results.snapshot;

@@ -98,6 +98,7 @@ bool NavSystem::Build() {
     lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return false;
   }
+  const auto tilesDone = std::chrono::steady_clock::now();
   for (auto& [c, b] : removable) {
     TrackedBox t;
     t.collider = c;
@@ -125,9 +126,10 @@ bool NavSystem::Build() {
     for (NavMeshAgent* a : agents_) PlaceAgent(a);
   }
   lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms {})", polygonCount(), lastBuildMs_,
-            std::chrono::duration<double, std::milli>(layersDone - start).count(),
-            world_->reusedLayers() ? "reusing the layers of the last build" : "voxelising");
+  auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms {}, {:.1f} ms cutting obstacles in)", polygonCount(),
+            lastBuildMs_, ms(start, tilesDone),
+            world_->reusedLayers() ? "reusing the tiles of the last build" : "voxelising", ms(tilesDone, layersDone));
   return true;
 }
 

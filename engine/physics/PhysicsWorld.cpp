@@ -118,6 +118,11 @@ void PhysicsWorld::SetIgnoreLayerCollision(int a, int b, bool ignore) {
   matrixChanged_ = true;
 }
 
+void PhysicsWorld::SetLayerSeparatesItself(int layer, bool on) {
+  matrix_.SetSeparatesItself(layer, on);
+  matrixChanged_ = true;
+}
+
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::Step(float dt) {
@@ -125,15 +130,36 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   PushTransforms(dt);
   world_->SetContinuousPhysics(settings.continuousCollision);
+  separation_.BeforeStep(links_, matrix_, dt);
   world_->Step(dt, std::max(1, settings.velocityIterations), std::max(1, settings.positionIterations));
+  separation_.AfterStep();
   WriteBack(dt);
   stepping_ = false;
   grids_.Stepped();
   Dispatch();
 }
 
+PhysicsStepStats PhysicsWorld::LastStepStats() const {
+  PhysicsStepStats s;
+  s.contacts = world_->GetContactCount();
+  for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) s.touching += c->IsTouching();
+  s.proxies = world_->GetProxyCount();
+  s.placed = placedThisStep_;
+  s.members = static_cast<int>(separation_.memberCount());
+  s.memberPairs = static_cast<int>(separation_.pairCount());
+  const b2Profile& p = world_->GetProfile();
+  s.collideMs = p.collide;
+  s.solveMs = p.solve;
+  s.solveInitMs = p.solveInit;
+  s.solveVelocityMs = p.solveVelocity;
+  s.solvePositionMs = p.solvePosition;
+  s.broadphaseMs = p.broadphase;
+  return s;
+}
+
 void PhysicsWorld::PushTransforms(float dt) {
   if (matrixChanged_) ApplyLayerRules();
+  placedThisStep_ = 0;
   for (BodyLink* l : links_) {
     b2Body* b = l->body;
     Transform* t = l->transform;
@@ -143,6 +169,7 @@ void PhysicsWorld::PushTransforms(float dt) {
       if (plane::Usable(p)) {
         Quaternion q = t->rotation();
         float angle = plane::BodyAngle(q);
+        ++placedThisStep_;
         b->SetTransform(b2Vec2(p.x, p.z), angle);
         b->SetAwake(true);
         l->height = p.y;

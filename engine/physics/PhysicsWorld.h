@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/CrowdSeparation.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/QueryGridCache.h"
 
@@ -39,6 +40,17 @@ struct PhysicsSettings {
   bool continuousCollision = false;
   /// Small overlap queries read a grid of the colliders instead of Box2D's tree; same results.
   bool queryGrid = true;
+};
+
+/// Where the last step's time went, and how many contacts it kept; for benchmarks and profiling.
+struct PhysicsStepStats {
+  int contacts = 0;  // pairs whose fat boxes overlap
+  int touching = 0;  // of those, pairs whose shapes touch
+  int proxies = 0;
+  int placed = 0;   // bodies whose transform game code set since the step before
+  int members = 0;  // bodies kept apart by the crowd separation
+  int memberPairs = 0;
+  float collideMs = 0, solveMs = 0, solveInitMs = 0, solveVelocityMs = 0, solvePositionMs = 0, broadphaseMs = 0;
 };
 
 /// One segment of the physics overlay, in world space.
@@ -70,6 +82,8 @@ class PhysicsWorld {
   /// Layer pairs that make no contacts; changes take effect on the next step.
   const CollisionMatrix& collisionMatrix() const { return matrix_; }
   void SetIgnoreLayerCollision(int a, int b, bool ignore);
+  /// Members of `layer` keep apart through the crowd separation instead of Box2D (see CrowdSeparation).
+  void SetLayerSeparatesItself(int layer, bool on);
 
   PhysicsSettings settings;
 
@@ -77,6 +91,9 @@ class PhysicsWorld {
   size_t bodyCount() const { return links_.size(); }
   /// Live colliders (with or without a shape in the world).
   size_t colliderCount() const { return colliders_.size(); }
+
+  /// Box2D's own figures of the last step; counting the touching contacts walks them all.
+  PhysicsStepStats LastStepStats() const;
 
   /// Brings the grid behind small overlap queries up to date now; otherwise the first such query
   /// after a step does it.
@@ -162,6 +179,8 @@ class PhysicsWorld {
   std::unique_ptr<Contacts> contacts_;
   CollisionMatrix matrix_;
   bool matrixChanged_ = false;
+  CrowdSeparation separation_;
+  int placedThisStep_ = 0;
   std::vector<BodyLink*> links_;
   std::vector<std::unique_ptr<ColliderLink>> colliders_;  // in the order they came, last swapped into gaps
   std::vector<std::unique_ptr<ColliderLink>> spareLinks_;

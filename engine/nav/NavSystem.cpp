@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavSystemSupport.h"
@@ -19,6 +20,7 @@ NavSystem::~NavSystem() {
 }
 
 NavSystem* NavSystem::Install(Engine& engine) {
+  RegisterNavComponents();
   if (NavSystem* existing = engine.GetModule<NavSystem>()) return existing;
   NavSystem* nav = engine.AddModule(std::make_unique<NavSystem>());
   engine.AddPhase(FramePhase::Navigation, [nav] { nav->Step(Time::deltaTime); });

@@ -2,7 +2,7 @@
 
 namespace engine::test {
 
-ENGINE_COMPONENT(HookRecorder);
+ENGINE_TEST_COMPONENT(HookRecorder);
 
 namespace {
 
@@ -81,7 +81,7 @@ class Shredder : public Behaviour {
     Object::DestroyImmediate(other->gameObject());
   }
 };
-ENGINE_COMPONENT(Shredder);
+ENGINE_TEST_COMPONENT(Shredder);
 
 TEST_F(ContactTest, DestroyingObjectsInsideHooksIsSafe) {
   auto* shredder = zone->AddComponent<Shredder>();
@@ -120,7 +120,7 @@ class Dropper : public Behaviour {
     }
   }
 };
-ENGINE_COMPONENT(Dropper);
+ENGINE_TEST_COMPONENT(Dropper);
 
 TEST_F(ContactTest, ARemovalDuringDispatchDeliversItsWaitingExitOnceTheColliderIsGone) {
   auto* dropper = zone->AddComponent<Dropper>();

@@ -520,9 +520,9 @@ int main(int argc, char** argv) {
         p.placed / n, p.members / n, p.memberPairs / n, p.collideMs / n, p.solveMs / n, p.solveInitMs / n,
         p.solveVelocityMs / n, p.solvePositionMs / n, p.broadphaseMs / n);
     std::printf(
-        "crowd %5d agents: nearest member %.3f m, follower speed %.2f m/s, distance to leader %.2f m, held up %.1f "
-        "%%\n",
-        f.agents, f.look.nearestMember, f.look.followSpeed, f.look.leaderLag, 100.0 * f.look.heldUp);
+        "crowd%s %5d agents: nearest member %.3f m, follower speed %.2f m/s, distance to leader %.2f m, held up "
+        "%.1f %%\n",
+        tag, f.agents, f.look.nearestMember, f.look.followSpeed, f.look.leaderLag, 100.0 * f.look.heldUp);
   }
 
   const Snapshot& s = g_results.snapshot;

@@ -14,6 +14,14 @@ using namespace navsys;
 
 namespace {
 
+// The avoidance obstacle on an agent's own object, when there is one. It travels with the agent,
+// so as a crowd member of its own it would shove its agent away every step; the agent carries
+// its footprint instead.
+const NavMeshObstacle* CarriedObstacle(const NavMeshAgent* a) {
+  const auto* o = a->GetComponent<NavMeshObstacle>();
+  return o && o->isActiveAndEnabled() && !o->carving ? o : nullptr;
+}
+
 dtCrowdAgentParams AgentParams(NavMeshAgent* a, float obstacleReach, float speedCap) {
   auto clampField = [a](float& v, float lo, float hi, const char* what) {
     if (!std::isfinite(v) || v < lo || v > hi) {
@@ -31,6 +39,8 @@ dtCrowdAgentParams AgentParams(NavMeshAgent* a, float obstacleReach, float speed
 
   dtCrowdAgentParams p{};
   p.radius = a->radius;
+  if (const NavMeshObstacle* o = CarriedObstacle(a))
+    p.radius = std::clamp(o->radius * HorizontalScale(o->transform()), a->radius, kCrowdMaxRadius);
   p.height = a->height;
   p.maxSpeed = std::min(a->speed, speedCap);
   p.maxAcceleration = a->acceleration;

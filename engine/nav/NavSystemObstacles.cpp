@@ -1,3 +1,4 @@
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavSystemSupport.h"
@@ -64,6 +65,10 @@ void NavSystem::SyncObstacle(NavMeshObstacle* o) {
     return;
   }
   if (!crowd_) return;
+  if (const auto* carrier = o->GetComponent<NavMeshAgent>(); carrier && carrier->isActiveAndEnabled()) {
+    // Carried by its own agent (see CarriedObstacle): others steer around that agent instead.
+    return;
+  }
   // A member of the crowd that never moves and looks for no neighbours: others avoid and push
   // off it, nothing pushes it.
   dtCrowdAgentParams p{};

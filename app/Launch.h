@@ -32,6 +32,8 @@ struct LaunchOptions {
   std::string ads;               // desktop ad bridge: "none" or "simulator" ("" = the ad settings' default)
   int analyticsLog = -1;         // analytics to the data folder's file: 1 on, 0 off, -1 only in a window
   bool watchAds = false;         // a simulated viewer watches every simulated ad to its end
+  std::string quality;           // drawing quality stored for the renderer: auto, low, medium, high
+  bool benchFrames = false;      // play one seeded match with the automatic player, print frame times
 };
 
 /// The language codes --lang accepts.

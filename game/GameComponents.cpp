@@ -6,13 +6,14 @@
 // ENGINE_COMPONENT(T) but that is missing here is never known to scenes or templates, and the
 // registration test names it.
 void RegisterGameComponents() {
+  // autoplay
+  ENGINE_REGISTER_COMPONENT(AutoPlayer);
   // core
   ENGINE_REGISTER_COMPONENT(AIInput);
   ENGINE_REGISTER_COMPONENT(AgentManager);
   ENGINE_REGISTER_COMPONENT(AgentModel);
   ENGINE_REGISTER_COMPONENT(AnimatedMeshAnimator);
   ENGINE_REGISTER_COMPONENT(AreaEffector3D);
-  ENGINE_REGISTER_COMPONENT(AutoPlayer);
   ENGINE_REGISTER_COMPONENT(BhvBullet);
   ENGINE_REGISTER_COMPONENT(BhvEscape);
   ENGINE_REGISTER_COMPONENT(BhvFSM);
@@ -44,6 +45,12 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(ZolAdManager);
   ENGINE_REGISTER_COMPONENT(ZolAnalytics);
   ENGINE_REGISTER_COMPONENT(ZolSocial);
+  // ui/hud
+  ENGINE_REGISTER_COMPONENT(BhvCircleMask);
+  ENGINE_REGISTER_COMPONENT(UIBarLeaderInfo);
+  ENGINE_REGISTER_COMPONENT(UIMiniMap);
+  ENGINE_REGISTER_COMPONENT(UIMiniMapCityPicture);
+  ENGINE_REGISTER_COMPONENT(UIPlayerFinder);
   // utils
   ENGINE_REGISTER_COMPONENT(PoolObject);
   // world
@@ -68,6 +75,7 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(PoolManager);
   ENGINE_REGISTER_COMPONENT(RoadPoint);
   ENGINE_REGISTER_COMPONENT(SafeAreaRing);
+  ENGINE_REGISTER_COMPONENT(SceneMusic);
   ENGINE_REGISTER_COMPONENT(SeaTrigger);
   ENGINE_REGISTER_COMPONENT(WeedRingManager);
 }

@@ -49,6 +49,16 @@ Component* UIManager::GetWindow(const ComponentType* type) {
   return ComponentOfType(copy, type);
 }
 
+Component* UIManager::FindOpenWindow(const ComponentType* type) const {
+  if (!type) return nullptr;
+  for (Transform* child : transform()->children()) {
+    GameObject* go = child->gameObject();
+    if (!go->activeInHierarchy() || go->isDestroying()) continue;
+    if (Component* c = ComponentOfType(go, type)) return c;
+  }
+  return nullptr;
+}
+
 GameObject* UIManager::GetFromTemplate(const ComponentType* type) const {
   if (!type) return nullptr;
   for (const auto& ref : mTemplateList)

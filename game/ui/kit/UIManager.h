@@ -31,6 +31,12 @@ class UIManager : public engine::Behaviour {
   T* OpenWindow() {
     return GetWindow<T>();
   }
+  /// The open (active) window of type T, without opening anything; null when none is open.
+  template <class T>
+  T* FindOpenWindow() const {
+    return static_cast<T*>(FindOpenWindow(engine::TypeRegistry::Of<T>()));
+  }
+  engine::Component* FindOpenWindow(const engine::ComponentType* type) const;
   /// The first template carrying a T, or null.
   template <class T>
   engine::GameObject* GetFromTemplate() const {

@@ -66,8 +66,6 @@ class MatchWorld {
   }
 
   ~MatchWorld() {
-    LevelManager::HalfTimePauseHandler = nullptr;
-    LevelManager::ExtraTimeWindowOpener = nullptr;
     LevelManager::LockSeed = false;
   }
 

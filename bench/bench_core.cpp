@@ -13,7 +13,7 @@ struct Ticker : Behaviour {
   int n = 0;
   void Update() override { ++n; }
 };
-ENGINE_COMPONENT(Ticker);
+ENGINE_TEST_COMPONENT(Ticker);
 
 struct Payload : Behaviour {
   float a = 1, b = 2;
@@ -25,10 +25,10 @@ struct Payload : Behaviour {
     v("sibling", sibling);
   }
 };
-ENGINE_COMPONENT(Payload);
+ENGINE_TEST_COMPONENT(Payload);
 
 struct Marker : Component {};
-ENGINE_COMPONENT(Marker);
+ENGINE_TEST_COMPONENT(Marker);
 
 void BM_UpdateDispatch(benchmark::State& state) {
   Engine e;

@@ -20,9 +20,10 @@ function(tagalong_module name)
 endfunction()
 
 # tagalong_test_suite(<name> DIR <dir> DEPS <targets...> [LABELS <labels...>])
-# One GoogleTest executable per folder of tests; every TEST becomes a CTest case.
+# One GoogleTest executable per folder of tests; every TEST becomes a CTest case. Component types
+# register from their modules' Install functions, so plain static linking keeps every one a suite uses.
 function(tagalong_test_suite name)
-  cmake_parse_arguments(ARG "WHOLE_ENGINE" "DIR" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -32,45 +33,6 @@ function(tagalong_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TAGALONG_TEST_ASSETS="${TAGALONG_ASSETS_DIR}"
     TAGALONG_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  if(ARG_WHOLE_ENGINE)
-    tagalong_link_all(${name})
-  else()
-    tagalong_link_all_deps(${name} ${ARG_DEPS})
-  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
-endfunction()
-
-# Component types register themselves from static initialisers in their .cpp files. Executables
-# take every member of our static libraries so that a type used only from scene files is not
-# dropped by the linker.
-# Tests link only the modules they name (and what those pull in), so a suite builds while
-# unrelated modules are mid-change.
-function(tagalong_link_all_deps target)
-  set(libs)
-  foreach(dep ${ARGN})
-    if(TARGET ${dep})
-      get_target_property(kind ${dep} TYPE)
-      if(kind STREQUAL "STATIC_LIBRARY")
-        list(APPEND libs $<TARGET_FILE:${dep}>)
-      endif()
-    endif()
-  endforeach()
-  if(libs)
-    target_link_options(${target} PRIVATE -Wl,--whole-archive ${libs} -Wl,--no-whole-archive)
-  endif()
-endfunction()
-
-function(tagalong_link_all target)
-  set(libs)
-  foreach(m math core tween devtools_core physics nav platform audio render ui devtools game)
-    if(TARGET tagalong_${m})
-      get_target_property(kind tagalong_${m} TYPE)
-      if(kind STREQUAL "STATIC_LIBRARY")
-        list(APPEND libs $<TARGET_FILE:tagalong_${m}>)
-        add_dependencies(${target} tagalong_${m})
-      endif()
-    endif()
-  endforeach()
-  target_link_options(${target} PRIVATE -Wl,--whole-archive ${libs} -Wl,--no-whole-archive)
 endfunction()

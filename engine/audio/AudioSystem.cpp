@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ AudioSystem* AudioSystem::Install(Engine& engine) {
 }
 
 AudioSystem* AudioSystem::Install(Engine& engine, bool openDevice) {
+  RegisterAudioComponents();
   if (AudioSystem* existing = engine.GetModule<AudioSystem>()) return existing;
   auto* s = engine.AddModule(std::unique_ptr<AudioSystem>(new AudioSystem()));
   if (openDevice && !Audio::isDeviceOpen() && Audio::OpenDevice()) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ constexpr double kStepTolerance = 1e-7;  // absorbs float drift in frame times s
 Engine::Engine() {
   if (instance_) Log::Error("a second Engine was created; the first one is replaced");
   instance_ = this;
+  ENGINE_REGISTER_COMPONENT(Transform);
   Time::Reset();
   phases_.resize(static_cast<size_t>(FramePhase::Count));
   roots_.resize(3);

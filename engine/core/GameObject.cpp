@@ -40,9 +40,8 @@ Component* GameObject::AddComponent(const std::string& typeName) {
 }
 
 Component* GameObject::AddComponent(const ComponentType* type, Component* c) {
-  if (!type)
-    Log::WarningOnce("unregistered:" + std::string(typeid(*c).name()),
-                     std::string("component type without ENGINE_COMPONENT: ") + typeid(*c).name());
+  // Its hooks would never run: a type missing from its module's component list, or a module not installed.
+  if (!type) Log::Error("component type {} is not registered; its module's Install registers it", typeid(*c).name());
   c->gameObject_ = this;
   c->type_ = type;
   components_.emplace_back(c);

@@ -14,9 +14,10 @@ namespace engine {
 /// Every registered component type, by name and by C++ type.
 class TypeRegistry {
  public:
-  /// Registers T under `name` with the named message handlers; returns true so it can seed a static.
+  /// Registers T under `name` with the named message handlers. Registering the same type again does
+  /// nothing (every engine installs its modules' types); another type under a taken name is an error.
   template <class T>
-  static bool Register(const char* name, std::vector<std::pair<std::string, MessageHandler>> messages);
+  static void Register(const char* name, std::vector<std::pair<std::string, MessageHandler>> messages);
   /// The type registered under `name`, or null.
   static const ComponentType* Find(const std::string& name);
   static const ComponentType* Find(std::type_index type);
@@ -76,8 +77,9 @@ MessageHandler MakeMessageHandler(const std::string& name, R (T::*fn)(A)) {
 }
 
 template <class T>
-bool TypeRegistry::Register(const char* name, std::vector<std::pair<std::string, MessageHandler>> messages) {
+void TypeRegistry::Register(const char* name, std::vector<std::pair<std::string, MessageHandler>> messages) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+  if (Find(typeid(T))) return;
   auto t = std::make_unique<ComponentType>();
   t->name = name;
   t->type = typeid(T);
@@ -92,7 +94,6 @@ bool TypeRegistry::Register(const char* name, std::vector<std::pair<std::string,
   }
   for (auto& [n, h] : messages) t->messages.emplace(n, std::move(h));
   Add(std::move(t));
-  return true;
 }
 
 }  // namespace engine
@@ -101,7 +102,7 @@ bool TypeRegistry::Register(const char* name, std::vector<std::pair<std::string,
 #define ENGINE_DETAIL_CAT(a, b) ENGINE_DETAIL_CAT2(a, b)
 #define ENGINE_DETAIL_MSG(T, m) \
   { #m, ::engine::MakeMessageHandler < T>(#m, &T::m) }
-#define ENGINE_DETAIL_N(_1, _2, _3, _4, _5, _6, _7, _8, _9, N, ...) N
+#define ENGINE_DETAIL_N(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, N, ...) N
 #define ENGINE_DETAIL_MSGS_0(T, ...)
 #define ENGINE_DETAIL_MSGS_1(T, a, ...) ENGINE_DETAIL_MSG(T, a)
 #define ENGINE_DETAIL_MSGS_2(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_1(T, __VA_ARGS__)
@@ -112,10 +113,40 @@ bool TypeRegistry::Register(const char* name, std::vector<std::pair<std::string,
 #define ENGINE_DETAIL_MSGS_7(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_6(T, __VA_ARGS__)
 #define ENGINE_DETAIL_MSGS_8(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_7(T, __VA_ARGS__)
 #define ENGINE_DETAIL_MSGS_9(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_8(T, __VA_ARGS__)
+#define ENGINE_DETAIL_MSGS_10(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_9(T, __VA_ARGS__)
+#define ENGINE_DETAIL_MSGS_11(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_10(T, __VA_ARGS__)
+#define ENGINE_DETAIL_MSGS_12(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_11(T, __VA_ARGS__)
+#define ENGINE_DETAIL_MSGS_13(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_12(T, __VA_ARGS__)
+#define ENGINE_DETAIL_MSGS_14(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_13(T, __VA_ARGS__)
+#define ENGINE_DETAIL_MSGS_15(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_14(T, __VA_ARGS__)
+#define ENGINE_DETAIL_MSGS_16(T, a, ...) ENGINE_DETAIL_MSG(T, a), ENGINE_DETAIL_MSGS_15(T, __VA_ARGS__)
 
-/// Registers a component type once, in its .cpp: ENGINE_COMPONENT(AIInput, OnHurtByOtherPlayer, OnSeekUpdate).
-/// The names after the type are the named messages it handles (member functions of that name).
-#define ENGINE_COMPONENT(...) ENGINE_DETAIL_COMPONENT(__VA_ARGS__, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
-#define ENGINE_DETAIL_COMPONENT(T, ...)                                                             \
-  static const bool ENGINE_DETAIL_CAT(kEngineRegistered_, T) = ::engine::TypeRegistry::Register<T>( \
-      #T, {ENGINE_DETAIL_CAT(ENGINE_DETAIL_MSGS_, ENGINE_DETAIL_N(__VA_ARGS__))(T, __VA_ARGS__)})
+/// Defines how a component type registers, once, in its .cpp: ENGINE_COMPONENT(AIInput, OnHurtByOtherPlayer).
+/// The names after the type are the named messages it handles (member functions of that name, at most 16).
+/// It defines `void RegisterComponent_<T>()` in the enclosing namespace; nothing runs until the module's
+/// component list calls it with ENGINE_REGISTER_COMPONENT(T), so no static initialiser is involved.
+#define ENGINE_COMPONENT(...) \
+  ENGINE_DETAIL_COMPONENT(__VA_ARGS__, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define ENGINE_DETAIL_COMPONENT(T, ...)                                                              \
+  void RegisterComponent_##T() {                                                                     \
+    ::engine::TypeRegistry::Register<T>(                                                             \
+        #T, {ENGINE_DETAIL_CAT(ENGINE_DETAIL_MSGS_, ENGINE_DETAIL_N(__VA_ARGS__))(T, __VA_ARGS__)}); \
+  }                                                                                                  \
+  static_assert(true, "a semicolon follows")
+
+/// In a module's component list (a function in the namespace where ENGINE_COMPONENT(T) stands): registers
+/// T. A type listed but never defined is a link error; one defined but not listed fails the registration test.
+#define ENGINE_REGISTER_COMPONENT(T) \
+  do {                               \
+    void RegisterComponent_##T();    \
+    RegisterComponent_##T();         \
+  } while (false)
+
+/// For a component type defined in a test's or a benchmark's own source: ENGINE_COMPONENT plus its
+/// registration at start-up. Such a file is linked into its executable directly, so the static that
+/// calls the registration is never dropped; in an engine or game library use ENGINE_COMPONENT and the list.
+#define ENGINE_TEST_COMPONENT(...)                                                                       \
+  ENGINE_COMPONENT(__VA_ARGS__);                                                                         \
+  [[maybe_unused]] static const bool ENGINE_DETAIL_CAT(kRegistered_, ENGINE_DETAIL_FIRST(__VA_ARGS__)) = \
+      (ENGINE_DETAIL_CAT(RegisterComponent_, ENGINE_DETAIL_FIRST(__VA_ARGS__))(), true)
+#define ENGINE_DETAIL_FIRST(T, ...) T

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshGround.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -98,6 +99,7 @@ NavSystem::~NavSystem() {
 }
 
 NavSystem* NavSystem::Install(Engine& engine) {
+  RegisterNavComponents();
   if (NavSystem* existing = engine.GetModule<NavSystem>()) return existing;
   NavSystem* nav = engine.AddModule(std::make_unique<NavSystem>());
   engine.AddPhase(FramePhase::Navigation, [nav] { nav->Step(Time::deltaTime); });

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PlaneMath.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -99,6 +100,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
+  RegisterPhysicsComponents();
   if (auto* existing = engine.GetModule<PhysicsWorld>()) return existing;
   auto* w = engine.AddModule(std::make_unique<PhysicsWorld>(engine));
   engine.AddPhase(FramePhase::PhysicsStep, [w] { w->Step(Time::fixedDeltaTime); });

@@ -6,10 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
 
 namespace engine {
 
 Visibility* Visibility::Install(Engine& engine) {
+  RegisterRenderComponents();
   if (auto* v = engine.GetModule<Visibility>()) return v;
   auto* v = engine.AddModule(std::make_unique<Visibility>());
   engine.AddPhase(FramePhase::Render, [] { Refresh(); });

@@ -9,11 +9,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
 UiSystem* UiSystem::Install(Engine& engine) {
+  RegisterUiComponents();
   if (auto* s = engine.GetModule<UiSystem>()) return s;
   auto* s = engine.AddModule(std::make_unique<UiSystem>());
   if (HasGlContext()) s->renderer_ = std::make_unique<UiRenderer>();

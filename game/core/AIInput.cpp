@@ -22,23 +22,9 @@
 using namespace engine;
 using QorUtils::MyRandom;
 
-// More named messages than ENGINE_COMPONENT takes: the followers' three and the state hooks.
-static const bool kAIInputRegistered =
-    TypeRegistry::Register<AIInput>("AIInput", {
-                                                   ENGINE_DETAIL_MSG(AIInput, OnHurtByWeedOut),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnHurtByOtherPlayer),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnEatOtherPlayer),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnWaitEnter),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnWaitUpdate),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnWaitExit),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnSearchingEnter),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnSearchingUpdate),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnSeekUpdate),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnFindSafeAreaEnter),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnFindSafeAreaUpdate),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnEscapeEnter),
-                                                   ENGINE_DETAIL_MSG(AIInput, OnEscapeUpdate),
-                                               });
+ENGINE_COMPONENT(AIInput, OnHurtByWeedOut, OnHurtByOtherPlayer, OnEatOtherPlayer, OnWaitEnter, OnWaitUpdate, OnWaitExit,
+                 OnSearchingEnter, OnSearchingUpdate, OnSeekUpdate, OnFindSafeAreaEnter, OnFindSafeAreaUpdate,
+                 OnEscapeEnter, OnEscapeUpdate);
 
 namespace {
 constexpr float kCloseBuildingRange = 10.0f;  // metres

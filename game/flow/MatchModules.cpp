@@ -6,8 +6,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Visibility.h"
 #include "engine/tween/TweenManager.h"
+#include "game/GameComponents.h"
 
 void InstallMatchModules(engine::Engine& engine, bool openAudioDevice) {
+  RegisterGameComponents();
   engine::PhysicsWorld::Install(engine);
   engine::NavSystem::Install(engine);
   engine::TweenManager::Install(engine);

@@ -24,8 +24,8 @@ class LoomProbe : public ZOL::BehaviourSingleton<LoomProbe> {};
 
 }  // namespace
 
-ENGINE_COMPONENT(AudioProbe);
-ENGINE_COMPONENT(LoomProbe);
+ENGINE_TEST_COMPONENT(AudioProbe);
+ENGINE_TEST_COMPONENT(LoomProbe);
 
 namespace {
 

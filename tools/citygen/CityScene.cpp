@@ -6,7 +6,10 @@
 
 #include "engine/core/Core.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderComponents.h"
+#include "game/GameComponents.h"
 #include "game/world/PathManager.h"
 
 namespace citygen {
@@ -132,6 +135,11 @@ Json CityNodes(const CityLayout& city, const CityConfig& config) {
 bool BuildCityScene(const CityLayout& city, const CityConfig& config, OrderedJson& saved, std::string& error) {
   engine::Engine e;
   engine::PhysicsWorld::Install(e);
+  // The scene names the types of every module, and the Registered() checks above decide which
+  // components the city gets.
+  engine::RegisterNavComponents();
+  engine::RegisterRenderComponents();
+  RegisterGameComponents();
   const int errorsBefore = engine::Log::Count(engine::LogLevel::Error);
   auto roots = engine::SceneLoader::LoadScene(CityNodes(city, config), "citygen", e.activeSceneHandle());
   if (engine::Log::Count(engine::LogLevel::Error) != errorsBefore) {

@@ -23,7 +23,7 @@ struct Holder : Behaviour {
     v("speed", speed);
   }
 };
-ENGINE_COMPONENT(Holder);
+ENGINE_TEST_COMPONENT(Holder);
 
 TEST(InstantiateTest, CopiesTheHierarchyAndRemapsReferencesInsideIt) {
   Engine e;

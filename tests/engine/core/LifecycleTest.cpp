@@ -27,7 +27,7 @@ class Recorder : public Behaviour {
     if (journal) journal->push_back(gameObject()->name() + ":" + hook);
   }
 };
-ENGINE_COMPONENT(Recorder, OnPing, OnHit);
+ENGINE_TEST_COMPONENT(Recorder, OnPing, OnHit);
 
 // Only Update: the engine must not call anything else on it.
 class UpdateOnly : public Behaviour {
@@ -35,7 +35,7 @@ class UpdateOnly : public Behaviour {
   int updates = 0;
   void Update() override { ++updates; }
 };
-ENGINE_COMPONENT(UpdateOnly);
+ENGINE_TEST_COMPONENT(UpdateOnly);
 
 class LifecycleTest : public ::testing::Test {
  protected:
@@ -180,7 +180,7 @@ struct Fixed : Behaviour {
   int steps = 0;
   void FixedUpdate() override { ++steps; }
 };
-ENGINE_COMPONENT(Fixed);
+ENGINE_TEST_COMPONENT(Fixed);
 
 TEST(FixedStepTest, StepCountsFollowTheFrameTimes) {
   struct Case {

@@ -28,7 +28,7 @@ struct Spawner : Behaviour {
     v("prefab", prefab);
   }
 };
-ENGINE_COMPONENT(Spawner);
+ENGINE_TEST_COMPONENT(Spawner);
 
 class LoaderTest : public ::testing::Test {
  protected:

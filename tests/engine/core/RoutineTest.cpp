@@ -47,7 +47,7 @@ struct Runner : Behaviour {
     steps.push_back("never");
   }
 };
-ENGINE_COMPONENT(Runner);
+ENGINE_TEST_COMPONENT(Runner);
 
 TEST(RoutineTest, GameTimeWaitResumesOnTheFirstFrameAtOrPastTheTime) {
   Engine e;

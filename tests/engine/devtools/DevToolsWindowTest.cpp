@@ -12,6 +12,7 @@
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 
 using namespace engine;
 
@@ -120,6 +121,7 @@ TEST_F(DevToolsWindowTest, TypedCommandsRunFromTheConsoleAndTheirKeysStayOutOfTh
 
 TEST_F(DevToolsWindowTest, OtherSwitchesToggleTheirToolsAndTheDebugViewOutlinesColliders) {
   PhysicsWorld::Install(*engine);
+  RegisterRenderComponents();  // a camera without the renderer
   auto* camGo = GameObject::Create("Main Camera");
   camGo->tag = "MainCamera";
   camGo->transform()->set_position(Vector3(0, 10, -10));

@@ -28,7 +28,7 @@ struct Tuning : Behaviour {
     v("steps", steps);
   }
 };
-ENGINE_COMPONENT(Tuning);
+ENGINE_TEST_COMPONENT(Tuning);
 
 class InspectorModelTest : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "engine/nav/NavMeshGround.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsComponents.h"
 
 namespace engine::navtest {
 
@@ -19,6 +20,7 @@ class NavWorldTest : public ::testing::Test {
   void SetUp() override {
     Log::ResetForTests();
     nav = NavSystem::Install(engine);
+    RegisterPhysicsComponents();  // walls and buildings are box colliders
   }
 
   GameObject* Ground(Vector3 center, Vector2 size, const std::string& name = "Ground") {

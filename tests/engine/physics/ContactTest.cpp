@@ -2,7 +2,7 @@
 
 namespace engine::test {
 
-ENGINE_COMPONENT(HookRecorder);
+ENGINE_TEST_COMPONENT(HookRecorder);
 
 namespace {
 
@@ -81,7 +81,7 @@ class Shredder : public Behaviour {
     Object::DestroyImmediate(other->gameObject());
   }
 };
-ENGINE_COMPONENT(Shredder);
+ENGINE_TEST_COMPONENT(Shredder);
 
 TEST_F(ContactTest, DestroyingObjectsInsideHooksIsSafe) {
   auto* shredder = zone->AddComponent<Shredder>();

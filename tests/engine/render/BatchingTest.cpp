@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"
 
 using namespace engine;
@@ -15,6 +16,7 @@ class BatchingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Screen::SetSize(540, 960);
+    RegisterRenderComponents();
     cam = GameObject::Create("Cam")->AddComponent<Camera>();
   }
   MeshRenderer* Make(const Vector3& at, std::shared_ptr<Material> m, std::shared_ptr<Mesh> mesh = nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"
 
 using namespace engine;
@@ -27,7 +28,10 @@ Camera* MakeGameCamera(bool ortho) {
 
 class CameraTest : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::SetSize(540, 960); }
+  void SetUp() override {
+    Screen::SetSize(540, 960);
+    RegisterRenderComponents();
+  }
   Engine engine;
 };
 

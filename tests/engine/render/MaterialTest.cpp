@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -21,6 +22,7 @@ TEST(MaterialTest, QueuesFollowTheBlendModeUnlessSet) {
 
 TEST(MaterialTest, RendererMaterialIsAnOwnCopyThatClonesKeepApart) {
   Engine e;
+  RegisterRenderComponents();
   auto shared = Material::CreateLit(Color::green);
   auto* r = GameObject::Create("A")->AddComponent<MeshRenderer>();
   r->sharedMaterial = shared;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
 
 using namespace engine;
 
@@ -12,10 +13,11 @@ class StopListener : public Behaviour {
   int stopped = 0;
   void OnParticleSystemStopped() override { ++stopped; }
 };
-ENGINE_COMPONENT(StopListener);
+ENGINE_TEST_COMPONENT(StopListener);
 
 class ParticleSystemTest : public ::testing::Test {
  protected:
+  void SetUp() override { RegisterRenderComponents(); }
   ParticleSystem* Make() {
     auto* go = GameObject::Create("Fx");
     listener = go->AddComponent<StopListener>();

@@ -190,7 +190,7 @@ struct Gauge : Behaviour {
     v("value", value);
   }
 };
-ENGINE_COMPONENT(Gauge);
+ENGINE_TEST_COMPONENT(Gauge);
 
 TEST_F(TweenTest, DestroyingTheTaggedObjectKillsWithoutTouchingIt) {
   auto* go = GameObject::Create("gauge");

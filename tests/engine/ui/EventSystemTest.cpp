@@ -15,7 +15,7 @@ class Recorder : public Behaviour, public IPointerDownHandler, public IPointerUp
   void OnPointerUp(PointerEventData&) override { ++ups; }
   void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
-ENGINE_COMPONENT(Recorder);
+ENGINE_TEST_COMPONENT(Recorder);
 
 class EventSystemTest : public UiTest {
  protected:

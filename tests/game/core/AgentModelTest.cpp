@@ -52,7 +52,7 @@ class RecordingAgent : public Behaviour, public IAgent {
 
 }  // namespace
 
-ENGINE_COMPONENT(RecordingAgent);
+ENGINE_TEST_COMPONENT(RecordingAgent);
 
 namespace {
 

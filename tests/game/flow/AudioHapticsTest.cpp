@@ -26,7 +26,7 @@ struct ShakeCounter : Behaviour {
   int hits = 0;
   void OnShake() { ++hits; }
 };
-ENGINE_COMPONENT(ShakeCounter, OnShake);
+ENGINE_TEST_COMPONENT(ShakeCounter, OnShake);
 
 namespace {
 

@@ -22,7 +22,7 @@ class FadeProbe : public Behaviour, public ISeeThrough {
   int requests = 0;
   std::shared_ptr<Material> last;
 };
-ENGINE_COMPONENT(FadeProbe);
+ENGINE_TEST_COMPONENT(FadeProbe);
 
 namespace {
 

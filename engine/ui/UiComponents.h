@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+/// Registers the component types of the ui module with the TypeRegistry; called by its Install,
+/// safe to call again. A new component type of this module is added to the list in the .cpp.
+void RegisterUiComponents();
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "game/GameComponents.h"
+
+#include "engine/core/TypeRegistry.h"
+
+// One line per component type of the game, by folder and by name. A type whose .cpp has
+// ENGINE_COMPONENT(T) but that is missing here is never known to scenes or templates, and the
+// registration test names it.
+void RegisterGameComponents() {
+  // core
+  ENGINE_REGISTER_COMPONENT(AIInput);
+  ENGINE_REGISTER_COMPONENT(AgentManager);
+  ENGINE_REGISTER_COMPONENT(AgentModel);
+  ENGINE_REGISTER_COMPONENT(AnimatedMeshAnimator);
+  ENGINE_REGISTER_COMPONENT(AreaEffector3D);
+  ENGINE_REGISTER_COMPONENT(AutoPlayer);
+  ENGINE_REGISTER_COMPONENT(BhvBullet);
+  ENGINE_REGISTER_COMPONENT(BhvEscape);
+  ENGINE_REGISTER_COMPONENT(BhvFSM);
+  ENGINE_REGISTER_COMPONENT(CharacterGallery);
+  ENGINE_REGISTER_COMPONENT(ConfigManager);
+  ENGINE_REGISTER_COMPONENT(GPUAnimatorPlayer);
+  ENGINE_REGISTER_COMPONENT(LevelManager);
+  ENGINE_REGISTER_COMPONENT(MaterialOverrideController);
+  ENGINE_REGISTER_COMPONENT(NpcAgent);
+  ENGINE_REGISTER_COMPONENT(PlayerAgent);
+  ENGINE_REGISTER_COMPONENT(PoliceAgent);
+  ENGINE_REGISTER_COMPONENT(ThrowAxe);
+  ENGINE_REGISTER_COMPONENT(UserInput);
+  // flow
+  ENGINE_REGISTER_COMPONENT(AudioManager);
+  ENGINE_REGISTER_COMPONENT(GameManager);
+  ENGINE_REGISTER_COMPONENT(InputPhoneVibrate);
+  ENGINE_REGISTER_COMPONENT(TakeOverProbe);
+  ENGINE_REGISTER_COMPONENT(VibrationController);
+  // services
+  ENGINE_REGISTER_COMPONENT(BaseAdManager);
+  ENGINE_REGISTER_COMPONENT(BaseAnalytics);
+  ENGINE_REGISTER_COMPONENT(BaseSocial);
+  // utils
+  ENGINE_REGISTER_COMPONENT(PoolObject);
+  // world
+  ENGINE_REGISTER_COMPONENT(BhvCameraFollow);
+  ENGINE_REGISTER_COMPONENT(BhvEasyPool);
+  ENGINE_REGISTER_COMPONENT(BhvLifeTime);
+  ENGINE_REGISTER_COMPONENT(BhvParticlesCtrl);
+  ENGINE_REGISTER_COMPONENT(BhvRecycleable);
+  ENGINE_REGISTER_COMPONENT(Building);
+  ENGINE_REGISTER_COMPONENT(BuildingShowcase);
+  ENGINE_REGISTER_COMPONENT(BuildingsManager);
+  ENGINE_REGISTER_COMPONENT(CameraManager);
+  ENGINE_REGISTER_COMPONENT(CameraSetDepth);
+  ENGINE_REGISTER_COMPONENT(Car);
+  ENGINE_REGISTER_COMPONENT(CarShowcase);
+  ENGINE_REGISTER_COMPONENT(CityVisuals);
+  ENGINE_REGISTER_COMPONENT(DamageAreaWall);
+  ENGINE_REGISTER_COMPONENT(EffectGallery);
+  ENGINE_REGISTER_COMPONENT(EffectManager);
+  ENGINE_REGISTER_COMPONENT(EffectVisual);
+  ENGINE_REGISTER_COMPONENT(PathManager);
+  ENGINE_REGISTER_COMPONENT(PoolManager);
+  ENGINE_REGISTER_COMPONENT(RoadPoint);
+  ENGINE_REGISTER_COMPONENT(SafeAreaRing);
+  ENGINE_REGISTER_COMPONENT(SeaTrigger);
+  ENGINE_REGISTER_COMPONENT(WeedRingManager);
+}

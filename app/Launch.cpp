@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/WindowPilot.h"
 #include "game/core/AutoPlayer.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"
@@ -64,6 +65,10 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
   cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
       ->check(CLI::IsMember(LanguageCodes()));
+  cli.add_option_function<std::string>(
+         "--extra-time", [&o](const std::string& choice) { o.takeExtraTime = choice == "take"; },
+         "What the automatic player does with the extra-time offer: take (default) or decline")
+      ->check(CLI::IsMember({"take", "decline"}));
   cli.callback([&o] {
     // Headless, nothing else presses start: the run would wait for ever.
     if (o.headless && o.matches > 0 && !o.autostart)
@@ -154,7 +159,10 @@ int Run(const LaunchOptions& o) {
       }
     }
 
-    if (o.autoplay.value_or(fixedStep)) AutoPlayer::Spawn();  // survives the reloads between matches
+    if (o.autoplay.value_or(fixedStep)) {
+      AutoPlayer* bot = AutoPlayer::Spawn();  // survives the reloads between matches
+      if (auto* pilot = bot ? bot->GetComponent<WindowPilot>() : nullptr) pilot->takeExtraTime = o.takeExtraTime;
+    }
     std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep);
     if (runner) runner->BeforeFirstScene();
     if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");

@@ -10,9 +10,9 @@
 /// game on with real pointer events at the button's place on screen.
 class WindowPilot : public engine::Behaviour {
  public:
-  bool takeExtraTime = true;      // the extra-time offer: watch the video, or decline it
-  float readSeconds = 1.2f;       // real seconds a window is looked at before its button is pressed
-  float retrySeconds = 1.0f;      // real seconds before pressing again when a press changed nothing
+  bool takeExtraTime = true;  // the extra-time offer: watch the video, or decline it
+  float readSeconds = 1.2f;   // real seconds a window is looked at before its button is pressed
+  float retrySeconds = 1.0f;  // real seconds before pressing again when a press changed nothing
 
   /// The button name the pilot presses in the open window, or "" when no window asks for one.
   std::string WantedButton() const;
@@ -31,6 +31,6 @@ class WindowPilot : public engine::Behaviour {
   engine::GameObject* OpenWindow() const;
   bool pressed_ = false;
   engine::Vector2 at_;
-  int windowId_ = 0;    // instance id of the window being looked at
+  int windowId_ = 0;     // instance id of the window being looked at
   float looked_ = 0.0f;  // real seconds it has been looked at
 };

@@ -17,8 +17,8 @@
 #include "game/ui/hud/UIGameMain.h"
 #include "game/ui/kit/UIManager.h"
 #include "game/ui/screens/UIGameDieOut.h"
-#include "game/ui/screens/UIGameResult.h"
 #include "game/ui/screens/UIGamePaused.h"
+#include "game/ui/screens/UIGameResult.h"
 #include "game/world/CameraManager.h"
 
 using namespace engine;
@@ -32,7 +32,8 @@ void Report(const std::string& event) { AnalyticsWrapper::Instance()->Report(eve
 
 UIManager* Windows() {
   UIManager* ui = UIManager::Instance();
-  if (!ui) Log::WarningOnce("flow-no-window-manager", "GameManager: no window manager in this scene; windows are skipped");
+  if (!ui)
+    Log::WarningOnce("flow-no-window-manager", "GameManager: no window manager in this scene; windows are skipped");
   return ui;
 }
 
@@ -41,7 +42,9 @@ template <class T>
 T* Window(const char* what) {
   UIManager* ui = Windows();
   T* w = ui ? ui->GetWindow<T>() : nullptr;
-  if (ui && !w) Log::WarningOnce(std::string("flow-window:") + what, std::string("GameManager: no ") + what + " in this scene; that step is skipped");
+  if (ui && !w)
+    Log::WarningOnce(std::string("flow-window:") + what,
+                     std::string("GameManager: no ") + what + " in this scene; that step is skipped");
   return w;
 }
 

@@ -164,7 +164,8 @@ void HeadlessMatchRunner::AfterFrame() {
       return;
     case Phase::Running:
       tally_.Sample();
-      if (const UIManager* ui = UIManager::Instance(); ui && ui->FindOpenWindow<UIPopExtraTime>()) extraTimeOffered_ = true;
+      if (const UIManager* ui = UIManager::Instance(); ui && ui->FindOpenWindow<UIPopExtraTime>())
+        extraTimeOffered_ = true;
       if (ended_) {
         EndMatch();
       } else if (Time::time - simStart_ > options_.matchTimeLimit) {
@@ -256,7 +257,8 @@ OrderedJson HeadlessMatchRunner::MatchLine() {
   line["coins"] = save.gold - goldAtStart_;
   line["expAdd"] = save.expAdd - expAddAtStart_;
   int place = 0;
-  if (registry) place = result_ == "failed" ? UIGameDieOut::PlaceOf(registry->teams) : UIGameResult::PlaceOf(registry->teams) + 1;
+  if (registry)
+    place = result_ == "failed" ? UIGameDieOut::PlaceOf(registry->teams) : UIGameResult::PlaceOf(registry->teams) + 1;
   line["place"] = place;
   // The offer's one clock restart is its only trace once the window has gone.
   const bool taken = extraTimeOffered_ && level && level->timer.duration == UIPopExtraTime::kExtraSeconds;

@@ -21,8 +21,8 @@ using QorUtils::I18n::I18N;
 ENGINE_COMPONENT(UIGameTips);
 
 namespace {
-constexpr float kPop = 0.5f;      // seconds a banner takes to grow or shrink
-constexpr float kHold = 1.0f;     // seconds a news banner stays
+constexpr float kPop = 0.5f;       // seconds a banner takes to grow or shrink
+constexpr float kHold = 1.0f;      // seconds a news banner stays
 constexpr float kSafeHold = 2.0f;  // seconds the ring warning stays
 const Vector3 kFlat(0.0f, 0.5f, 1.0f);
 }  // namespace

@@ -14,7 +14,7 @@ class UIPlayerRankList : public engine::Behaviour {
   static UIPlayerRankList* Instance() { return instance_.get(); }
 
   std::vector<engine::Ref<CellRankLineData>> rankLinesData;  // places 1 to 3
-  engine::Ref<CellRankLineData> playerLineData;  // may be absent
+  engine::Ref<CellRankLineData> playerLineData;              // may be absent
   int playerRankIndex = 0;
   std::array<int, 3> cacheRankTeam{-1, -1, -1};
 

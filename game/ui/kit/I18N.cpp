@@ -5,9 +5,11 @@
 
 using namespace engine;
 
-namespace QorUtils::I18n {
-
+// Registered under the plain class name, beside the game's other types.
+using QorUtils::I18n::I18N;
 ENGINE_COMPONENT(I18N);
+
+namespace QorUtils::I18n {
 
 namespace {
 std::vector<std::string> Lines(const std::string& text) {

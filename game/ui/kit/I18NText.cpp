@@ -5,9 +5,11 @@
 
 using namespace engine;
 
-namespace QorUtils::I18n {
-
+// Registered under the plain class name, beside the game's other types.
+using QorUtils::I18n::I18NText;
 ENGINE_COMPONENT(I18NText);
+
+namespace QorUtils::I18n {
 
 namespace {
 bool IsKey(const std::string& s) { return !s.empty() && s[0] == '^'; }

@@ -15,7 +15,7 @@ class UIProgressAmount : public engine::Behaviour {
   engine::Color colorReduce{1.0f, 0.8f, 0.3f, 1.0f};
   engine::Color colorIncrease{0.6f, 1.0f, 0.7f, 1.0f};
   float dangerRange = 0.2f;
-  float progress = 1.0f;  // target 0..1
+  float progress = 1.0f;   // target 0..1
   float _progress = 1.0f;  // shown
   float _dangerFadeTime = 0.0f;
 

@@ -59,8 +59,8 @@ TEST(UIManagerTest, AChildWindowWinsOverItsTemplateAndTheEarlierSiblingWins) {
   const int children = w.root->transform()->childCount();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ui->GetWindow<UIGamePaused>(), firstPause);
   EXPECT_EQ(ui->OpenWindow<UIGamePaused>(), firstPause);
-  EXPECT_TRUE(first->activeSelf());   // the inactive child was opened
-  EXPECT_FALSE(second->activeSelf());  // only the one returned
+  EXPECT_TRUE(first->activeSelf());                        // the inactive child was opened
+  EXPECT_FALSE(second->activeSelf());                      // only the one returned
   EXPECT_EQ(w.root->transform()->childCount(), children);  // no copy made
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,15 +40,23 @@ using QorEvents::GlobalDelegate;
 using QorEvents::GlobalEvent;
 using QorEvents::GlobalEvents;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: on a machine shared with other work, time spent descheduled is not the HUD's.
+struct Clock {
+  using time_point = double;  // milliseconds
+  static double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+  }
+};
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameLimit = 60 * 300;
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(double a, double b) { return b - a; }
 
 struct Figures {
-  std::vector<double> hudMs, layoutMs;
+  std::vector<double> hudMs, layoutMs, hooksMs, eventsMs;
   int pops = 0, bars = 0;
   int popPoolAt30 = 0, popPoolAtEnd = 0, barPoolAt30 = 0, barPoolAtEnd = 0;
 } g_figures;
@@ -145,8 +154,12 @@ void PlayMatch(benchmark::State& state) {
     for (int i = 0; list && i < steps; ++i) list->OnLeaderChildrenUpdate(0, 0);
     const auto t3 = Clock::now();
     const double handlers = pops.ms + losses.ms + kills.ms + bars.ms - handlersBefore;
-    const double layout = ui->stats().buildMs;
+    const auto t4 = Clock::now();
+    ui->Build();  // the frame's layout and batching once more, on this thread's clock
+    const double layout = Ms(t4, Clock::now());
     g_figures.layoutMs.push_back(layout);
+    g_figures.hooksMs.push_back(Ms(t0, t1));
+    g_figures.eventsMs.push_back(Ms(t2, t3) + handlers);
     g_figures.hudMs.push_back(layout + Ms(t0, t1) + Ms(t2, t3) + handlers);
     if (g_figures.hudMs.size() == 30 * 60) {
       g_figures.popPoolAt30 = PoolSize(hud->gameObject(), "PopTexts");
@@ -174,8 +187,11 @@ void BM_MatchHud(benchmark::State& state) {
   mean /= std::max<size_t>(1, f.hudMs.size());
   state.counters["hud_ms_p50"] = Percentile(f.hudMs, 0.5);
   state.counters["hud_ms_p99"] = Percentile(f.hudMs, 0.99);
-  std::printf("hud ms/frame mean: %.3f p50: %.3f p99: %.3f (layout p50: %.3f) over %zu frames\n", mean,
-              Percentile(f.hudMs, 0.5), Percentile(f.hudMs, 0.99), Percentile(f.layoutMs, 0.5), f.hudMs.size());
+  std::printf("hud cpu ms/frame mean: %.3f p50: %.3f p99: %.3f max: %.3f over %zu frames\n", mean,
+              Percentile(f.hudMs, 0.5), Percentile(f.hudMs, 0.99), Percentile(f.hudMs, 1.0), f.hudMs.size());
+  std::printf("hud parts p50 / p99: layout %.3f / %.3f, hooks %.3f / %.3f, events and rank redraws %.3f / %.3f\n",
+              Percentile(f.layoutMs, 0.5), Percentile(f.layoutMs, 0.99), Percentile(f.hooksMs, 0.5),
+              Percentile(f.hooksMs, 0.99), Percentile(f.eventsMs, 0.5), Percentile(f.eventsMs, 0.99));
   std::printf("hud floating numbers: %d, health-bar reports: %d; pooled texts at 30 s / end: %d / %d, bars: %d / %d\n",
               f.pops, f.bars, f.popPoolAt30, f.popPoolAtEnd, f.barPoolAt30, f.barPoolAtEnd);
 }

@@ -74,6 +74,8 @@ void WindowPilot::Update() {
   Button* button = ButtonNamed(window, WantedButton());
   if (!button || !button->IsInteractable()) return;
   at_ = ScreenCentre(button->gameObject());
+  Log::Info("automatic player: presses \"{}\" on {} at {:.2f} s", button->gameObject()->name(), window->name(),
+            Time::time);
   Input::InjectPointerDown(at_);
   pressed_ = true;
 }

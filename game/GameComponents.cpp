@@ -30,7 +30,10 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(WindowPilot);
   // flow
   ENGINE_REGISTER_COMPONENT(AudioManager);
+  ENGINE_REGISTER_COMPONENT(BhvQuickGlobalEvent);
+  ENGINE_REGISTER_COMPONENT(EventForward);
   ENGINE_REGISTER_COMPONENT(GameManager);
+  ENGINE_REGISTER_COMPONENT(GlobalEventListener);
   ENGINE_REGISTER_COMPONENT(InputPhoneVibrate);
   ENGINE_REGISTER_COMPONENT(TakeOverProbe);
   ENGINE_REGISTER_COMPONENT(VibrationController);

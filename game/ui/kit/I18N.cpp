@@ -45,6 +45,12 @@ void ReplaceAll(std::string& s, const std::string& what, const std::string& with
     s.replace(at, what.size(), with);
 }
 
+// A message of the table's own, "{0}" standing for `what`.
+std::string Said(std::string message, const std::string& what) {
+  ReplaceAll(message, "{0}", what);
+  return message;
+}
+
 void Report(const std::string& file, const std::vector<I18N::BadLine>& bad) {
   for (const auto& b : bad) Log::Warning("i18n: {} line {}: {}", file, b.line, b.why);
 }
@@ -59,8 +65,8 @@ I18N* FindInScene() {
 }
 }  // namespace
 
-std::vector<I18N::BadLine> I18N::ParseWordTable(const std::string& text, std::map<LanguageCode, Table>& langs,
-                                                std::vector<LanguageCode>& available) {
+std::vector<I18N::BadLine> I18N::_parseWordLanguage(const std::string& text, std::map<LanguageCode, Table>& langs,
+                                                    std::vector<LanguageCode>& available) {
   std::vector<BadLine> bad;
   for (int i = 0; i < kLanguageCount; ++i) langs[static_cast<LanguageCode>(i)];
   available.clear();
@@ -104,7 +110,7 @@ std::vector<I18N::BadLine> I18N::ParseWordTable(const std::string& text, std::ma
   return bad;
 }
 
-std::vector<I18N::BadLine> I18N::ParseSections(const std::string& text, std::map<LanguageCode, Table>& langs) {
+std::vector<I18N::BadLine> I18N::_parseSectionLanguage(const std::string& text, std::map<LanguageCode, Table>& langs) {
   std::vector<BadLine> bad;
   std::string key;
   std::vector<std::string> lines = Lines(text);
@@ -167,12 +173,13 @@ void I18N::Load() {
   _availableLangs.clear();
   _langs.clear();
   if (auto words = Resources::LoadText(_langWordFile)) {
-    Report(_langWordFile, ParseWordTable(*words, _langs, _availableLangs));
+    Report(_langWordFile, _parseWordLanguage(*words, _langs, _availableLangs));
   } else {
     for (int i = 0; i < kLanguageCount; ++i) _langs[static_cast<LanguageCode>(i)];
   }
   if (_langSectionFile.empty()) return;
-  if (auto sections = Resources::LoadText(_langSectionFile)) Report(_langSectionFile, ParseSections(*sections, _langs));
+  if (auto sections = Resources::LoadText(_langSectionFile))
+    Report(_langSectionFile, _parseSectionLanguage(*sections, _langs));
 }
 
 void I18N::init() {
@@ -200,12 +207,12 @@ bool I18N::setLanguage(const std::string& langCode) {
 
 void I18N::setLanguage(LanguageCode code) {
   if (_keepDebugLanguage) {
-    Log::Info("Using Game language,{}", LanguageName(code));
+    Log::Info("{}", Said("Using Game language,{0}", LanguageName(code)));
   } else if (_langs.count(code)) {
     _gameLang = code;
   } else {
     _gameLang = _defaultLang;
-    Log::Error("Language {} not recognized! Using default language.", LanguageName(code));
+    Log::Error("{}", Said("Language {0} not recognized! Using default language.", LanguageName(code)));
   }
   Prefs::SetString(GAME_LANG, LanguageName(_gameLang));
   OnLanguageChanged.Invoke(_gameLang);

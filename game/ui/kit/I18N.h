@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,8 +26,10 @@ class I18N : public engine::Behaviour {
 
   static inline LanguageCode _defaultLang = LanguageCode::EN;
   static constexpr const char* GAME_LANG = "game_language";
-  static inline engine::UiEvent<LanguageCode> OnLanguageChanged;
-  static inline engine::UiEvent<const I18NFonts*> OnFontChanged;
+  using LanguageChange = std::function<void(LanguageCode newLanguage)>;
+  using FontChange = std::function<void(const I18NFonts* newFont)>;
+  static inline engine::UiEvent<LanguageCode> OnLanguageChanged;  // listeners are LanguageChange
+  static inline engine::UiEvent<const I18NFonts*> OnFontChanged;  // listeners are FontChange
 
   bool _keepDebugLanguage = false;
   bool _LangSave = true;
@@ -60,10 +63,10 @@ class I18N : public engine::Behaviour {
 
   /// Reads a word table into `langs` (a table per language) and `available`; bad lines are
   /// skipped and reported.
-  static std::vector<BadLine> ParseWordTable(const std::string& text, std::map<LanguageCode, Table>& langs,
-                                             std::vector<LanguageCode>& available);
+  static std::vector<BadLine> _parseWordLanguage(const std::string& text, std::map<LanguageCode, Table>& langs,
+                                                 std::vector<LanguageCode>& available);
   /// Applies a section file over `langs`.
-  static std::vector<BadLine> ParseSections(const std::string& text, std::map<LanguageCode, Table>& langs);
+  static std::vector<BadLine> _parseSectionLanguage(const std::string& text, std::map<LanguageCode, Table>& langs);
 
   void Awake() override;
   void OnDestroy() override;

@@ -14,6 +14,12 @@ namespace QorUtils::I18n {
 namespace {
 bool IsKey(const std::string& s) { return !s.empty() && s[0] == '^'; }
 
+std::string Said(std::string message, const std::string& a, const std::string& b) {
+  for (auto [mark, with] : {std::pair<std::string, std::string>{"{0}", a}, {"{1}", b}})
+    if (size_t at = message.find(mark); at != std::string::npos) message.replace(at, mark.size(), with);
+  return message;
+}
+
 // The same row of the anchor grid, on the entry's side.
 TextAnchor OnSide(TextAnchor a, int side) {
   const int row = static_cast<int>(a) / 3, column = static_cast<int>(a) % 3;
@@ -32,7 +38,7 @@ void I18NText::_init() {
   _text = GetComponent<engine::Text>();
   engine::Text* t = _text.get();
   if (!t) {
-    Log::Warning("{}: Text component was not found!", gameObject()->name());
+    Log::Warning("{}", Said("{0}: Text component was not found!", gameObject()->name(), ""));
     return;
   }
   _defaultFont = t->font;
@@ -67,7 +73,7 @@ void I18NText::DeriveKey(bool warn) {
     _isValidKey = true;
     return;
   }
-  if (warn) Log::Warning("{}: Translation key was not found! Found {}", gameObject()->name(), _key);
+  if (warn) Log::Warning("{}", Said("{0}: Translation key was not found! Found {1}", gameObject()->name(), _key));
   _isValidKey = false;
 }
 

@@ -1,8 +1,12 @@
 #include "app/Launch.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -30,30 +34,80 @@ const std::vector<std::string>& LanguageCodes() {
   return codes;
 }
 
+namespace {
+
+// A number in [lo, hi]. CLI::Range lets NaN through (every comparison with it is false), and a
+// NaN or a vanishing frame time never reaches the time a run should stop at.
+CLI::Validator FiniteBetween(double lo, double hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+          return fmt::format("'{}' is not a number from {} to {}", text, lo, hi);
+        return {};
+      },
+      fmt::format("NUMBER in [{} - {}]", lo, hi));
+}
+
+// The log file must be one we can append to: spdlog would throw at start-up otherwise.
+std::string WritableLogFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "'" + path + "' is a folder, not a file";
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) return "cannot write '" + path + "': " + std::strerror(errno);
+  std::fclose(f);
+  return {};
+}
+
+// "WIDTHxHEIGHT" with both parts whole numbers in range (sscanf would overflow silently).
+bool ParseWindowSize(const std::string& size, int& w, int& h) {
+  const size_t x = size.find('x');
+  if (x == std::string::npos) return false;
+  auto part = [&](size_t from, size_t to, int& out) {
+    auto [p, ec] = std::from_chars(size.data() + from, size.data() + to, out);
+    return ec == std::errc() && p == size.data() + to && out >= 64 && out <= 16384;
+  };
+  return part(0, x, w) && part(x + 1, size.size(), h);
+}
+
+}  // namespace
+
 void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
+  constexpr double kLongestRun = 86400;  // simulated seconds: a day
   cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
   cli.add_option("--frame-dt", o.frameDt, "Seconds per frame in headless runs (default 1/60)")
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteBetween(0.001, 1.0));
   cli.add_option("--save-dir", o.saveDir, "Folder for the preferences file");
   cli.add_option("--assets", o.assetsDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
   cli.add_option("--engine-seed", o.engineSeed, "Seed of the engine's random source for visual choices");
-  cli.add_option("--exec", o.exec, "Console command to run before the first frame (repeatable)")->take_all();
-  cli.add_option("--quit-after", o.quitAfter, "Stop after this many simulated seconds");
+  // One command per --exec; a bare --exec would otherwise take the flags after it as commands.
+  cli.add_option("--exec", o.exec, "Console command to run before the first frame (repeatable)")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->take_all()
+      ->check(
+          [](const std::string& command) -> std::string {
+            if (command.rfind("--", 0) == 0) return "needs a command; '" + command + "' is a flag";
+            return {};
+          },
+          "COMMAND");
+  cli.add_option("--quit-after", o.quitAfter, "Stop after this many simulated seconds")
+      ->check(FiniteBetween(0, kLongestRun));
   cli.add_option("--scene", o.scene, "Scene to start in (default GameMini)");
-  cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+  cli.add_option("--log-file", o.logFile, "Also write the log to this file")->check(WritableLogFile);
   cli.add_option_function<std::string>(
       "--window",
       [&o](const std::string& size) {
         int w = 0, h = 0;
-        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
-          throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 540x960");
+        if (!ParseWindowSize(size, w, h)) throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 540x960");
         o.windowWidth = w;
         o.windowHeight = h;
       },
       "Window size in screen units, WIDTHxHEIGHT (default 540x960)");
   cli.add_option("--screenshot", o.screenshot, "Write one frame as PNG to this file, then quit");
   cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot frame (default 0)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteBetween(0, kLongestRun));
   cli.add_option("--seed", o.seed, "Lock the match seed of every match to N")->check(CLI::NonNegativeNumber);
   cli.add_option("--matches", o.matches, "Play N matches, each ending in a reset, then exit")
       ->check(CLI::PositiveNumber);
@@ -134,7 +188,7 @@ bool ShouldStop(const LaunchOptions& o, const Engine& e) {
 }  // namespace
 
 int Run(const LaunchOptions& o) {
-  if (!o.logFile.empty()) Log::AddFileSink(o.logFile);
+  if (!o.logFile.empty() && !Log::AddFileSink(o.logFile)) return 2;
   if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
   if (!StartPlatform(o)) return 1;
   // A fixed frame time when nothing is shown: runs repeat exactly whatever the machine's speed.

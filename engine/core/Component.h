@@ -65,6 +65,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledNotified_ = false;         // OnEnable delivered and not yet matched by OnDisable
   int hookSlots_[4] = {-1, -1, -1, -1};  // positions in the Update/LateUpdate/FixedUpdate/OnGUI lists
+  int startSlot_ = -1;                   // position in the engine's waiting-for-Start list
 };
 
 }  // namespace engine

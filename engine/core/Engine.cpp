@@ -122,18 +122,31 @@ void Engine::FixedSteps() {
   Time::deltaTime = frameDelta;
 }
 
+// Components enabled during this pass wait for the next one.
 void Engine::RunStarts() {
   if (pendingStart_.empty()) return;
-  auto batch = std::move(pendingStart_);
-  pendingStart_.clear();
-  for (Component* c : batch) {
-    if (!c || c->started_ || !c->enabledNotified_) continue;
+  const size_t batch = pendingStart_.size();
+  for (size_t i = 0; i < batch; ++i) {
+    Component* c = pendingStart_[i];
+    if (!c) continue;  // destroyed while waiting
+    pendingStart_[i] = nullptr;
+    c->startSlot_ = -1;
+    if (c->started_ || !c->enabledNotified_) continue;
     c->started_ = true;
     if (c->type_ && c->type_->Has(kHookStart)) c->Start();
     if (!c->enabledNotified_) continue;  // Start switched it off again
     for (int i = 0; i < 4; ++i)
       if (c->type_ && c->type_->Has(kListHooks[i])) lists_[i].Add(c, c->hookSlots_[i]);
   }
+  pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(batch));
+  for (size_t i = 0; i < pendingStart_.size(); ++i)
+    if (pendingStart_[i]) pendingStart_[i]->startSlot_ = static_cast<int>(i);
+}
+
+void Engine::ForgetPendingStart(Component* c) {
+  if (c->startSlot_ < 0) return;
+  pendingStart_[c->startSlot_] = nullptr;
+  c->startSlot_ = -1;
 }
 
 void Engine::RunList(int index) {
@@ -218,7 +231,8 @@ void Engine::Enable(Component* c) {
   if (c->started_) {
     for (int i = 0; i < 4; ++i)
       if (c->type_ && c->type_->Has(kListHooks[i])) lists_[i].Add(c, c->hookSlots_[i]);
-  } else {
+  } else if (c->startSlot_ < 0) {
+    c->startSlot_ = static_cast<int>(pendingStart_.size());
     pendingStart_.push_back(c);
   }
 }
@@ -352,8 +366,7 @@ void Engine::DestroyNow(Object* obj) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAll(b);
   if (c->awoken_ && c->type_ && c->type_->Has(kHookOnDestroy)) c->OnDestroy();
   for (auto& l : destroyListeners_) l(c);
-  for (Component*& p : pendingStart_)
-    if (p == c) p = nullptr;
+  ForgetPendingStart(c);
   GameObject* go = c->gameObject_;
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
@@ -386,8 +399,7 @@ void Engine::DestroyHierarchy(GameObject* go) {
   for (GameObject* g : order) {
     for (auto& c : g->components_) {
       for (auto& l : destroyListeners_) l(c.get());
-      for (Component*& p : pendingStart_)
-        if (p == c.get()) p = nullptr;
+      ForgetPendingStart(c.get());
     }
     for (auto& l : destroyListeners_) l(g);
   }

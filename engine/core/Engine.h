@@ -108,6 +108,7 @@ class Engine {
   void Enable(Component* c);
   void Disable(Component* c);
   void RunStarts();
+  void ForgetPendingStart(Component* c);
   void RunList(int hookIndex);
   void FixedSteps();
   void ProcessDestroys();

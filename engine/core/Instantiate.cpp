@@ -79,7 +79,7 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
     if (c->type()->visitRefs) c->type()->visitRefs(*c, rv);
 
   int scene = parent ? parent->gameObject()->sceneHandle() : e->activeSceneHandle();
-  e->MoveToScene(root, scene);
+  e->MoveToScene(root, scene);  // the copy is still parentless here, so this lists it as a root
   if (parent) {
     Vector3 p = original->transform()->localPosition();
     Quaternion r = original->transform()->localRotation();
@@ -89,7 +89,6 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
       root->transform()->set_localRotation(r);
     }
   } else {
-    e->AddRoot(root->transform());
     e->ActivateNew(root);
   }
   root->set_name(original->name() + (original->isTemplate() ? "" : "(Clone)"));

@@ -134,14 +134,26 @@ void Car::Update() {
 
 void Car::FixedUpdate() { Sense(); }
 
+uint32_t Car::SensedLayers() {
+  uint32_t mask = 0;
+  for (const char* name : {"Area", "Wall", "Default"}) {
+    const int layer = Layers::NameToLayer(name);
+    if (layer < 0) {  // shifting by -1 is undefined; the car would sense some random layer
+      Log::Error("config/layers.json has no layer \"{}\": cars will not sense it", name);
+      continue;
+    }
+    mask |= 1u << layer;
+  }
+  return mask;
+}
+
 void Car::Sense() {
   BoxCollider* box = boxCollider();
   if (!box || !box->enabled() || !gameObject()->activeInHierarchy()) {
     _touching.clear();
     return;
   }
-  static const uint32_t mask = (1u << Layers::NameToLayer("Area")) | (1u << Layers::NameToLayer("Wall")) |
-                               (1u << Layers::NameToLayer("Default"));
+  static const uint32_t mask = SensedLayers();
   std::array<Collider*, kSensorSlots> hits{};
   const float radius = 0.5f * box->size().x * std::abs(transform()->lossyScale().x);
   const int n = Physics::OverlapSphereNonAlloc(transform()->position(), radius, hits, mask);

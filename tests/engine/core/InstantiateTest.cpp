@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Core.h"
 
 using namespace engine;
@@ -73,6 +75,25 @@ TEST(InstantiateTest, KeepsInactiveChildrenInactiveAndPlacesUnderAParent) {
   auto* copyOff = copy->transform()->Find("off")->gameObject();
   EXPECT_FALSE(copyOff->activeSelf());
   EXPECT_EQ(copyOff->GetComponent<Holder>()->awakes, 0);
+}
+
+// A copy made without a parent is one root of the live scene, whatever it was copied from, so that
+// every scene reset destroys it exactly once.
+TEST(InstantiateTest, ParentlessCopiesAreOneRootEachAndSurviveSceneResets) {
+  Engine e;
+  auto* live = GameObject::Create("live");
+  GameObject::Create("child", live->transform())->AddComponent<Holder>();
+  for (int reset = 0; reset < 3; ++reset) {
+    auto* fromLive = Instantiate(live);
+    auto* fromCopy = Instantiate(fromLive);
+    auto roots = e.Roots(e.activeSceneHandle());
+    for (GameObject* copy : {fromLive, fromCopy})
+      EXPECT_EQ(std::count(roots.begin(), roots.end(), copy->transform()), 1) << copy->name();
+    e.ResetScene();
+    EXPECT_EQ(e.objectCount(), 0u);
+    live = GameObject::Create("live");
+    GameObject::Create("child", live->transform())->AddComponent<Holder>();
+  }
 }
 
 }  // namespace

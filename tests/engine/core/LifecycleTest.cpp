@@ -114,6 +114,24 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesBeforeDestro
   EXPECT_TRUE(Take().empty());
 }
 
+// Components waiting for their first Start: destroyed ones never start, switched off and on again
+// they start once, in the order they first woke.
+TEST_F(LifecycleTest, StartRunsOnceInWakingOrderAndNeverForTheDestroyed) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* c = GameObject::Create("c");
+  for (auto* go : {a, b, c}) go->AddComponent<Recorder>();
+  a->SetActive(false);
+  a->SetActive(true);
+  Object::DestroyImmediate(b);
+  auto* d = GameObject::Create("d");
+  d->AddComponent<Recorder>();
+  Object::DestroyImmediate(d->GetComponent<Recorder>());
+  Take();
+  engine.Tick(0.0f);
+  EXPECT_EQ(Take(), (Lines{"a:Start", "c:Start", "a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyWithDelayWaitsInGameTime) {
   auto* go = GameObject::Create("a");
   Ref<GameObject> ref = go;

@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -17,13 +18,17 @@
 #include "engine/devtools/windows/DevTools.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
+#include "engine/render/FrameTimeRecorder.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/WindowPilot.h"
-#include "game/core/AutoPlayer.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"
+#include "game/services/SdkBridges.h"
+#include "game/services/sim/AdSimulator.h"
 
 namespace tagalong {
 using namespace engine;
@@ -123,7 +128,23 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
          "--extra-time", [&o](const std::string& choice) { o.takeExtraTime = choice == "take"; },
          "What the automatic player does with the extra-time offer: take (default) or decline")
       ->check(CLI::IsMember({"take", "decline"}));
+  cli.add_option("--ads", o.ads, "Desktop ads: none or simulator (default: simulator in a window, none headless)")
+      ->check(CLI::IsMember({"none", "simulator"}));
+  cli.add_flag_function(
+      "--analytics-log,!--no-analytics-log", [&o](std::int64_t n) { o.analyticsLog = n > 0 ? 1 : 0; },
+      "Write analytics events to analytics.jsonl in the data folder (default: in a window only)");
+  cli.add_flag("--watch-ads", o.watchAds, "Watch every simulated video to its end and close every simulated ad");
+  cli.add_option("--quality", o.quality, "Drawing quality, saved: auto (by the renderer), low, medium, high")
+      ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
+  cli.add_flag("--bench-frames", o.benchFrames,
+               "Play one match (seed 7 unless --seed) with the automatic player and print frame-time percentiles");
   cli.callback([&o] {
+    if (o.benchFrames) {
+      o.autostart = true;
+      o.autoplay = true;
+      o.matches = std::max(o.matches, 1);
+      if (!o.seed) o.seed = 7;
+    }
     // Headless, nothing else presses start: the run would wait for ever.
     if (o.headless && o.matches > 0 && !o.autostart)
       throw CLI::ValidationError("--matches", "a headless run needs --autostart to start its matches");
@@ -139,6 +160,7 @@ bool StartPlatform(const LaunchOptions& o) {
   ao.height = o.windowHeight;
   ao.frameDt = o.frameDt;
   ao.offscreenGL = o.headless && !o.screenshot.empty();  // a headless capture still needs GL
+  ao.msaa = false;  // the renderer multisamples the 3D view itself, as the quality setting asks
   // A capture or a demo played by the automatic player runs unattended, often on a display
   // without a window manager, where focus can go and never come back.
   ao.pauseWhenUnfocused = o.screenshot.empty() && !o.autoplay.value_or(false);
@@ -200,9 +222,13 @@ int Run(const LaunchOptions& o) {
     Engine engine;
     Random::InitState(o.engineSeed.value_or(1));
     Prefs::Open(SaveFolder(o) / "prefs.json");
-    if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);  // read by the localisation
+    if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);        // read by the localisation
+    if (!o.quality.empty()) Prefs::SetString(kQualityPrefKey, o.quality);  // read by the renderer
     InstallModules(engine);
+    SdkBridges::InstallForLaunch(engine, App::isHeadless(), o.ads, o.analyticsLog);
+    AdSimulator::autoWatch = o.watchAds;
     RegisterBuiltinCommands();
+    FrameTimeRecorder* frameTimes = o.benchFrames ? FrameTimeRecorder::Install(engine) : nullptr;
     Renderer* renderer = engine.GetModule<Renderer>();
     if (!o.screenshot.empty()) {
       if (renderer) {
@@ -250,6 +276,7 @@ int Run(const LaunchOptions& o) {
       }
     }
     if (runner && !runner->WriteDump()) status = 1;
+    if (frameTimes) std::printf("%s", frameTimes->Report().c_str());
     Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
   }
   App::Shutdown();

@@ -6,13 +6,14 @@
 // ENGINE_COMPONENT(T) but that is missing here is never known to scenes or templates, and the
 // registration test names it.
 void RegisterGameComponents() {
+  // autoplay
+  ENGINE_REGISTER_COMPONENT(AutoPlayer);
   // core
   ENGINE_REGISTER_COMPONENT(AIInput);
   ENGINE_REGISTER_COMPONENT(AgentManager);
   ENGINE_REGISTER_COMPONENT(AgentModel);
   ENGINE_REGISTER_COMPONENT(AnimatedMeshAnimator);
   ENGINE_REGISTER_COMPONENT(AreaEffector3D);
-  ENGINE_REGISTER_COMPONENT(AutoPlayer);
   ENGINE_REGISTER_COMPONENT(BhvBullet);
   ENGINE_REGISTER_COMPONENT(BhvEscape);
   ENGINE_REGISTER_COMPONENT(BhvFSM);
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   // flow
   ENGINE_REGISTER_COMPONENT(AudioManager);
   ENGINE_REGISTER_COMPONENT(BhvQuickGlobalEvent);
+  ENGINE_REGISTER_COMPONENT(DebugLogCommand);
   ENGINE_REGISTER_COMPONENT(EventForward);
   ENGINE_REGISTER_COMPONENT(GameManager);
   ENGINE_REGISTER_COMPONENT(GlobalEventListener);
@@ -38,9 +40,22 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(TakeOverProbe);
   ENGINE_REGISTER_COMPONENT(VibrationController);
   // services
+  ENGINE_REGISTER_COMPONENT(AdSimulator);
+  ENGINE_REGISTER_COMPONENT(BannerAdCtrl);
   ENGINE_REGISTER_COMPONENT(BaseAdManager);
   ENGINE_REGISTER_COMPONENT(BaseAnalytics);
   ENGINE_REGISTER_COMPONENT(BaseSocial);
+  ENGINE_REGISTER_COMPONENT(Loom);
+  ENGINE_REGISTER_COMPONENT(RewardVideoAdCtrl);
+  ENGINE_REGISTER_COMPONENT(ZolAdManager);
+  ENGINE_REGISTER_COMPONENT(ZolAnalytics);
+  ENGINE_REGISTER_COMPONENT(ZolSocial);
+  // ui/hud
+  ENGINE_REGISTER_COMPONENT(BhvCircleMask);
+  ENGINE_REGISTER_COMPONENT(UIBarLeaderInfo);
+  ENGINE_REGISTER_COMPONENT(UIMiniMap);
+  ENGINE_REGISTER_COMPONENT(UIMiniMapCityPicture);
+  ENGINE_REGISTER_COMPONENT(UIPlayerFinder);
   // ui
   ENGINE_REGISTER_COMPONENT(CellRankLineData);
   ENGINE_REGISTER_COMPONENT(CellResultRankLine);
@@ -91,6 +106,7 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(PoolManager);
   ENGINE_REGISTER_COMPONENT(RoadPoint);
   ENGINE_REGISTER_COMPONENT(SafeAreaRing);
+  ENGINE_REGISTER_COMPONENT(SceneMusic);
   ENGINE_REGISTER_COMPONENT(SeaTrigger);
   ENGINE_REGISTER_COMPONENT(WeedRingManager);
 }

@@ -62,6 +62,10 @@ GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent
                                                            ": no template '" + prefabPath + "'; left out");
       return nullptr;
     }
+    if (LoadingTemplates().count(prefabPath)) {  // would load itself until the stack runs out
+      b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' contains itself");
+      return nullptr;
+    }
     GameObject* prefab = prefabPath.empty() ? nullptr : Resources::LoadPrefab(prefabPath);
     if (!prefab) {
       b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' could not be loaded");

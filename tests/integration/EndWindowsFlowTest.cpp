@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/WindowPilot.h"
-#include "game/core/AutoPlayer.h"
 #include "game/services/AnalyticsWrapper.h"
+#include "game/services/BaseAdManager.h"
 #include "tests/integration/HeadlessSession.h"
 
 using namespace engine;
@@ -32,10 +33,12 @@ struct CountingAnalytics : QorNative::Analytics::IAnalytics {
 // the first match and declines it in the second.
 TEST(EndWindowsFlow, TwoMatchesRunThroughThePauseTheOfferAndTheResultToTheHomeScreen) {
   CountingAnalytics analytics;
-  QorNative::Analytics::AnalyticsWrapper::SetProvider([&] { return &analytics; });
   std::vector<OrderedJson> lines;
   {
     HeadlessSession session("end-windows", 1);
+    session.engine().services().Provide<QorNative::Analytics::IAnalytics>(&analytics);
+    // Videos always watched to the end, as the local ad stand-in answers them.
+    session.engine().services().Provide<QorNative::Ads::IADManager>(QorNative::Ads::BaseAdManager::Instance());
     HeadlessMatchOptions options;
     options.matches = 2;
     options.seed = 11;
@@ -69,7 +72,6 @@ TEST(EndWindowsFlow, TwoMatchesRunThroughThePauseTheOfferAndTheResultToTheHomeSc
     const std::string stored = Prefs::GetString("gameGameSave+SaveData");
     EXPECT_NE(stored.find("\"playCount\":2"), std::string::npos) << stored;
   }
-  QorNative::Analytics::AnalyticsWrapper::SetProvider(nullptr);
   for (const auto& line : lines) {
     SCOPED_TRACE(line.dump());
     if (line["result"] != "complete") continue;  // a defeat ends before the clock

@@ -9,5 +9,11 @@ void PlayButtonSound(const std::string& name) { AudioManager::Instance()->Play(n
 void ReportEvent(const std::string& name) { QorNative::Analytics::AnalyticsWrapper::Instance()->Report(name); }
 
 void RequestRewardVideo(std::function<void(bool)> done) {
-  QorNative::Ads::AdManagerWrapper::Instance()->ShowRewardVideoAd(std::move(done));
+  QorNative::Ads::IADManager* ads = QorNative::Ads::AdManagerWrapper::Instance();
+  // No video to show now: the answer is no at once, or the window would wait for it for ever.
+  if (!ads || !ads->IsRewardVideoReady()) {
+    if (done) done(false);
+    return;
+  }
+  ads->ShowRewardVideoAd(std::move(done));
 }

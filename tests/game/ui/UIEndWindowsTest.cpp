@@ -20,7 +20,7 @@ namespace {
 
 // Rewarded videos answered as the test says: watched, refused, or never.
 struct ScriptedAds : QorNative::Ads::IADManager {
-  enum class Answer { Watched, Refused, Never } answer = Answer::Watched;
+  enum class Answer { Watched, Refused, Never, Unready } answer = Answer::Watched;
   int videos = 0;
   void Init() override {}
   void LoadBannerAd() override {}
@@ -35,16 +35,15 @@ struct ScriptedAds : QorNative::Ads::IADManager {
     ++videos;
     if (answer != Answer::Never) done(answer == Answer::Watched);
   }
-  bool IsRewardVideoReady() override { return true; }
+  bool IsRewardVideoReady() override { return answer != Answer::Unready; }
 };
 
 class EndWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QorNative::Ads::AdManagerWrapper::SetProvider([this] { return &ads; });
+    world.engine.services().Provide<QorNative::Ads::IADManager>(&ads);
     registry = GameObject::Create("Agents")->AddComponent<AgentManager>();
   }
-  void TearDown() override { QorNative::Ads::AdManagerWrapper::SetProvider(nullptr); }
   std::shared_ptr<TeamData> AddTeam(int id, int childCount, bool dead = false) {
     auto t = std::make_shared<TeamData>();
     t->teamId = id;
@@ -238,6 +237,12 @@ TEST_F(EndWindowsTest, AVideoStopsTheCountdownAtItsDigitAndAWatchedOneGivesThirt
   third.offer->Init([&] { ++ends; });
   third.offer->OnButtonDown("video");
   EXPECT_EQ(ends, 1);  // a failed video declines the offer
+
+  ads.answer = ScriptedAds::Answer::Unready;
+  Offer fourth(world);
+  fourth.offer->Init([&] { ++ends; });
+  fourth.offer->OnButtonDown("video");
+  EXPECT_EQ(ends, 2);  // no video to show: declined at once, never waiting for an answer
 }
 
 }  // namespace

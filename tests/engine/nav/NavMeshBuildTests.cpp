@@ -154,5 +154,44 @@ TEST_F(NavBuild, StaticBoxCollidersOfWallsAndBuildingsBlock) {
   EXPECT_TRUE(blocked(Vector3(-10, 0, 0)));
 }
 
+TEST_F(NavBuild, AnUnchangedCityBuildsFromItsStoredTilesAndAChangedOneVoxelisesAgain) {
+  Ground(Vector3::zero, Vector2(60, 40));
+  GameObject* wall = GameObject::Create("Wall");
+  wall->layer = Layers::NameToLayer("Wall");
+  wall->transform()->set_position(Vector3(0, 1, -4));
+  wall->AddComponent<BoxCollider>()->set_size(Vector3(4, 2, 32));
+  Building(Vector3(15, 1, 0), Vector3(6, 2, 6));
+  auto route = [] {
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(-20, 0, 0), Vector3(20, 0, 0), path));
+    return path.corners;
+  };
+  ASSERT_TRUE(nav->Build());
+  EXPECT_FALSE(nav->lastBuildReused());
+  const int polygons = nav->polygonCount();
+  const std::vector<Vector3> first = route();
+
+  ASSERT_TRUE(nav->Build());
+  EXPECT_TRUE(nav->lastBuildReused()) << "same ground and walls";
+  EXPECT_EQ(nav->polygonCount(), polygons);
+  EXPECT_EQ(route(), first) << "the same mesh, corner for corner";
+
+  // Buildings are cut in after the tiles: a different building keeps the tiles and still blocks.
+  Building(Vector3(-15, 1, 10), Vector3(6, 2, 6));
+  ASSERT_TRUE(nav->Build());
+  EXPECT_TRUE(nav->lastBuildReused());
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition(Vector3(-15, 0, 10), 10.0f, hit));
+  EXPECT_GT(hit.distance, 2.0f);
+
+  // The wall moved: the stored tiles no longer fit.
+  wall->transform()->set_position(Vector3(0, 1, 4));
+  ASSERT_TRUE(nav->Build());
+  EXPECT_FALSE(nav->lastBuildReused());
+  EXPECT_NE(route(), first);
+  ASSERT_TRUE(nav->Build());
+  EXPECT_TRUE(nav->lastBuildReused());
+}
+
 }  // namespace
 }  // namespace engine::navtest

@@ -51,6 +51,7 @@ void UIGameDieOut::Init(int killTeamId) {
     if (Text* t = mRewardStarText.get()) t->text = "x1";
   }
   GameSave::Data().expAdd += 1;
+  GameSave::Save();  // the point and this match's start would be lost if the game were closed here
 }
 
 void UIGameDieOut::OnButtonDown(const std::string& type) {

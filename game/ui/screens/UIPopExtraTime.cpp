@@ -27,6 +27,7 @@ void UIPopExtraTime::Awake() {
 void UIPopExtraTime::Init(std::function<void()> callback) {
   onSelectCallback = std::move(callback);
   decided_ = false;
+  videoAsked_ = false;
   if (LevelManager* level = LevelManager::Instance()) level->PauseGame();
   AnimateEnter();
   timer.StartTimer(kDecideSeconds);
@@ -62,6 +63,8 @@ void UIPopExtraTime::OnButtonDown(const std::string& type) {
   if (type == "close") {
     Decline();
   } else if (type == "video") {
+    if (videoAsked_) return;  // one video at a time: more presses while it plays change nothing
+    videoAsked_ = true;
     timer.paused = true;
     ReportEvent("extratime");
     Ref<UIPopExtraTime> self(this);
@@ -73,6 +76,7 @@ void UIPopExtraTime::OnButtonDown(const std::string& type) {
 }
 
 void UIPopExtraTime::OnVideo(bool watched) {
+  videoAsked_ = false;
   if (decided_) return;
   if (!watched) {
     Decline();

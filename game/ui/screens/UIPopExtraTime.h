@@ -38,4 +38,5 @@ class UIPopExtraTime : public engine::Behaviour {
   void Decline();
   void OnVideo(bool watched);
   bool decided_ = false;
+  bool videoAsked_ = false;
 };

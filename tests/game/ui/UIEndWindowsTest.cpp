@@ -219,6 +219,8 @@ TEST_F(EndWindowsTest, AVideoStopsTheCountdownAtItsDigitAndAWatchedOneGivesThirt
   EXPECT_TRUE(level->isPaused);
   world.Run(1.6f);
   o.offer->OnButtonDown("video");
+  o.offer->OnButtonDown("video");  // pressed again while it plays: still one video
+  EXPECT_EQ(ads.videos, 1);
   world.Run(6.0f);
   EXPECT_EQ(o.offer->mNumberText->text, "4");  // held while the video plays
   EXPECT_EQ(ends, 0);

@@ -53,6 +53,7 @@ struct City {
 
   City() {
     renderer = Renderer::Install(engine);
+    renderer->SetQuality(RenderQuality::For(QualityLevel::High));  // the full look, as measured before
     Random::InitState(5);
     auto* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";

@@ -23,9 +23,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"
+#include "game/services/SdkBridges.h"
+#include "game/services/sim/AdSimulator.h"
 
 namespace tagalong {
 using namespace engine;
@@ -121,6 +123,12 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
   cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
       ->check(CLI::IsMember(LanguageCodes()));
+  cli.add_option("--ads", o.ads, "Desktop ads: none or simulator (default: simulator in a window, none headless)")
+      ->check(CLI::IsMember({"none", "simulator"}));
+  cli.add_flag_function(
+      "--analytics-log,!--no-analytics-log", [&o](std::int64_t n) { o.analyticsLog = n > 0 ? 1 : 0; },
+      "Write analytics events to analytics.jsonl in the data folder (default: in a window only)");
+  cli.add_flag("--watch-ads", o.watchAds, "Watch every simulated video to its end and close every simulated ad");
   cli.add_option("--quality", o.quality, "Drawing quality, saved: auto (by the renderer), low, medium, high")
       ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
   cli.add_flag("--bench-frames", o.benchFrames,
@@ -212,6 +220,8 @@ int Run(const LaunchOptions& o) {
     if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);        // read by the localisation
     if (!o.quality.empty()) Prefs::SetString(kQualityPrefKey, o.quality);  // read by the renderer
     InstallModules(engine);
+    SdkBridges::InstallForLaunch(engine, App::isHeadless(), o.ads, o.analyticsLog);
+    AdSimulator::autoWatch = o.watchAds;
     RegisterBuiltinCommands();
     FrameTimeRecorder* frameTimes = o.benchFrames ? FrameTimeRecorder::Install(engine) : nullptr;
     Renderer* renderer = engine.GetModule<Renderer>();

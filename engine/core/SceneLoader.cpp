@@ -56,6 +56,10 @@ GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent
   bool fromPrefab = false;
   if (auto it = node.find("prefab"); it != node.end()) {
     std::string prefabPath = it->is_string() ? it->get<std::string>() : std::string();
+    if (LoadingTemplates().count(prefabPath)) {  // would load itself until the stack runs out
+      b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' contains itself");
+      return nullptr;
+    }
     GameObject* prefab = prefabPath.empty() ? nullptr : Resources::LoadPrefab(prefabPath);
     if (!prefab) {
       b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' could not be loaded");

@@ -288,6 +288,14 @@ void NavSystem::Unregister(NavMeshObstacle* obstacle) {
 
 namespace {
 
+// The avoidance obstacle on an agent's own object, when there is one. It travels with the agent,
+// so as a crowd member of its own it would shove its agent away every step; the agent carries
+// its footprint instead.
+const NavMeshObstacle* CarriedObstacle(const NavMeshAgent* a) {
+  const auto* o = a->GetComponent<NavMeshObstacle>();
+  return o && o->isActiveAndEnabled() && !o->carving ? o : nullptr;
+}
+
 dtCrowdAgentParams AgentParams(NavMeshAgent* a, float obstacleReach, float speedCap) {
   auto clampField = [a](float& v, float lo, float hi, const char* what) {
     if (!std::isfinite(v) || v < lo || v > hi) {
@@ -305,6 +313,8 @@ dtCrowdAgentParams AgentParams(NavMeshAgent* a, float obstacleReach, float speed
 
   dtCrowdAgentParams p{};
   p.radius = a->radius;
+  if (const NavMeshObstacle* o = CarriedObstacle(a))
+    p.radius = std::clamp(o->radius * HorizontalScale(o->transform()), a->radius, kCrowdMaxRadius);
   p.height = a->height;
   p.maxSpeed = std::min(a->speed, speedCap);
   p.maxAcceleration = a->acceleration;
@@ -681,6 +691,10 @@ void NavSystem::SyncObstacle(NavMeshObstacle* o) {
     return;
   }
   if (!crowd_) return;
+  if (const auto* carrier = o->GetComponent<NavMeshAgent>(); carrier && carrier->isActiveAndEnabled()) {
+    // Carried by its own agent (see CarriedObstacle): others steer around that agent instead.
+    return;
+  }
   // A member of the crowd that never moves and looks for no neighbours: others avoid and push
   // off it, nothing pushes it.
   dtCrowdAgentParams p{};

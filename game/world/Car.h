@@ -90,7 +90,6 @@ class Car : public engine::Behaviour, public IDamageable {
   engine::Routine _ReleasePeople();
   void Sense();
   void ChooseNextPoint(engine::Collider* crossing);
-  void PlayHitEffect(engine::GameObject* from);
   engine::BoxCollider* boxCollider() const;
   void DressModel();
 

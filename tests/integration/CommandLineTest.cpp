@@ -86,3 +86,21 @@ TEST_F(CommandLineTest, ABareExecNoLongerSwallowsTheFlagsAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, DeveloperScenesRunHeadlessUntilTheyAreToldToStop) {
+  // They stopped after one frame with "the scene has no GameManager".
+  for (const char* scene : {"UIDemo", "CharacterGallery", "CityGallery", "EffectsGallery"}) {
+    Outcome o = RunWith(std::string("--scene ") + scene + " --quit-after 0.5", dir);
+    EXPECT_EQ(o.status, 0) << scene << "\n" << o.output;
+    EXPECT_NE(o.output.find("exiting after 30 frames"), std::string::npos) << scene << "\n" << o.output;
+  }
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "a capture needs a display (scripts/run-xvfb)";
+  const fs::path png = dir / "uidemo.png";
+  Outcome o = RunWith("--scene UIDemo --screenshot '" + png.string() + "' --at 0.5", dir);
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_TRUE(fs::exists(png)) << o.output;
+}
+
+}  // namespace

@@ -204,6 +204,19 @@ TEST_F(LoaderTest, ChildrenNestedTooDeepAreCutWithOneError) {
   EXPECT_EQ(depthBelow(e.Roots(e.activeSceneHandle()).at(0)), SceneLoader::kMaxDepth);
 }
 
+TEST_F(LoaderTest, TemplatesThatContainThemselvesAreRefused) {
+  Write("prefabs/Loop.json", R"({"name":"Loop","children":[{"name":"Body"},{"prefab":"prefabs/Loop"}]})");
+  Write("prefabs/Ping.json", R"({"name":"Ping","children":[{"prefab":"prefabs/Pong"}]})");
+  Write("prefabs/Pong.json", R"({"name":"Pong","children":[{"prefab":"prefabs/Ping"}]})");
+  Engine e;
+  Log::ResetForTests();
+  GameObject* loop = Resources::LoadPrefab("prefabs/Loop");  // overflowed the stack
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->transform()->childCount(), 1);
+  EXPECT_NE(Resources::LoadPrefab("prefabs/Ping"), nullptr);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 2);
+}
+
 TEST_F(LoaderTest, TextThatIsNotUtf8IsRepairedWithOneError) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain, 快乐小队", "plain, 快乐小队"},       {"bad\xFFname", "bad\uFFFDname"},

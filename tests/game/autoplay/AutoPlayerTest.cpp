@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/UserInput.h"
 #include "game/world/Car.h"
 #include "game/world/WeedRingManager.h"

@@ -11,10 +11,13 @@ out vec4 fragColor;
 // A building between the camera and the leader: a pale, grey ghost whose faces turned to the
 // camera almost vanish while the faces seen edge-on stay, so its outline still says where the
 // building stands without hiding the crowd and the street behind it.
-const float kFacingAlpha = 0.5;   // of _AlphaScale, for a face seen straight on
-const float kEdgeAlpha = 2.2;     // of _AlphaScale, for a face seen edge-on
+const float kFacingAlpha = 0.22;  // of _AlphaScale, for a face seen straight on
+const float kEdgeAlpha = 1.4;     // of _AlphaScale, for a face seen edge-on
 const float kGrey = 0.85;         // how much of the building's colour is taken out
-const float kPale = 0.35;         // how far the ghost is lifted toward white
+const float kPale = 0.15;         // how far the ghost is lifted toward white
+// A building right in front of the camera stacks several faces over the whole view: close up
+// it keeps only a trace, so the crowd behind never goes milky.
+const float kNearMetres = 8.0, kFarMetres = 35.0, kNearTrace = 0.35;
 
 void main() {
   vec3 n = normalize(vNormal);
@@ -23,5 +26,6 @@ void main() {
   vec3 c = Shade(vColor.rgb, n, vWorldPos, 0.0);
   c = mix(ToGray(c, kGrey), vec3(1.0), kPale);
   float alpha = vExtra.x * mix(kEdgeAlpha, kFacingAlpha, smoothstep(0.3, 0.9, facing));
+  alpha *= mix(kNearTrace, 1.0, smoothstep(kNearMetres, kFarMetres, distance(vWorldPos, uCameraPos)));
   fragColor = vec4(c, clamp(alpha, 0.0, 1.0) * vColor.a);
 }

@@ -137,6 +137,30 @@ JniValue Unbox(JNIEnv* env, jobject value) {
 }
 
 bool ClearException(JNIEnv* env, const std::string& where) {
+  return ClearException(env, [&where] { return where; });
+}
+
+std::string ClassName(JNIEnv* env, jobject object) {
+  std::string name = "?";
+  if (!object) return name;
+  jclass type = env->GetObjectClass(object);
+  jclass classClass = env->GetObjectClass(type);
+  jmethodID getName = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
+  auto s = getName ? static_cast<jstring>(env->CallObjectMethod(type, getName)) : nullptr;
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+  } else if (s) {
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    if (chars) name = chars;
+    if (chars) env->ReleaseStringUTFChars(s, chars);
+    env->DeleteLocalRef(s);
+  }
+  env->DeleteLocalRef(classClass);
+  env->DeleteLocalRef(type);
+  return name;
+}
+
+bool ClearException(JNIEnv* env, const std::function<std::string()>& where) {
   if (!env->ExceptionCheck()) return false;
   jthrowable thrown = env->ExceptionOccurred();
   env->ExceptionClear();
@@ -156,7 +180,8 @@ bool ClearException(JNIEnv* env, const std::string& where) {
     env->DeleteLocalRef(type);
     env->DeleteLocalRef(thrown);
   }
-  Log::WarningOnce("jni:" + where, "java call " + where + " failed: " + text);
+  const std::string site = where();
+  Log::WarningOnce("jni:" + site, "java call " + site + " failed: " + text);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #ifdef TAGALONG_HAS_JNI
 #include <jni.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ jobjectArray Box(JNIEnv* env, const std::vector<JniValue>& args);
 JniValue Unbox(JNIEnv* env, jobject value);
 /// True when a Java exception was pending: it is cleared and logged once for `where`.
 bool ClearException(JNIEnv* env, const std::string& where);
+/// The same, with the call site named only once the exception is cleared (naming may call Java).
+bool ClearException(JNIEnv* env, const std::function<std::string()>& where);
+/// The class name of a Java object ("?" when it cannot be read).
+std::string ClassName(JNIEnv* env, jobject object);
 
 }  // namespace engine::jni
 #endif

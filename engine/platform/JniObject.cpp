@@ -9,11 +9,16 @@ using namespace jni;
 
 namespace {
 /// Calls a NativeBridge entry returning an object; nothing when Java threw.
-template <class... A>
-std::optional<JniValue> CallBridge(JNIEnv* env, jmethodID entry, const std::string& where, A... args) {
+template <class Where, class... A>
+std::optional<JniValue> CallBridge(JNIEnv* env, jmethodID entry, const Where& where, A... args) {
   jobject result = env->CallStaticObjectMethod(GetBridge().type, entry, args...);
-  if (ClearException(env, where)) return std::nullopt;
+  if (ClearException(env, std::function<std::string()>(where))) return std::nullopt;
   return Unbox(env, result);
+}
+
+/// Names a call site once it is needed: "class.method".
+auto Site(std::string where) {
+  return [where = std::move(where)] { return where; };
 }
 
 /// A local String, deleted when it goes out of scope.
@@ -48,7 +53,7 @@ JniObject JniObject::New(const std::string& className, const std::vector<JniValu
   if (!env) return {};
   LocalString name(env, className);
   LocalArray array(env, args);
-  auto v = CallBridge(env, GetBridge().construct, className + ".<init>", name.ref, array.ref);
+  auto v = CallBridge(env, GetBridge().construct, Site(className + ".<init>"), name.ref, array.ref);
   if (!v) return {};
   if (auto* o = std::get_if<JniObject>(&*v)) return *o;
   return {};
@@ -58,7 +63,7 @@ std::optional<JniValue> JniObject::GetStatic(const std::string& className, const
   JNIEnv* env = Env();
   if (!env) return std::nullopt;
   LocalString name(env, className), member(env, field);
-  return CallBridge(env, GetBridge().getStatic, className + "." + field, name.ref, member.ref);
+  return CallBridge(env, GetBridge().getStatic, Site(className + "." + field), name.ref, member.ref);
 }
 
 std::optional<JniValue> JniObject::CallStatic(const std::string& className, const std::string& method,
@@ -67,7 +72,7 @@ std::optional<JniValue> JniObject::CallStatic(const std::string& className, cons
   if (!env) return std::nullopt;
   LocalString name(env, className), member(env, method);
   LocalArray array(env, args);
-  return CallBridge(env, GetBridge().callStatic, className + "." + method, name.ref, member.ref, array.ref);
+  return CallBridge(env, GetBridge().callStatic, Site(className + "." + method), name.ref, member.ref, array.ref);
 }
 
 std::optional<JniValue> JniObject::Call(const std::string& method, const std::vector<JniValue>& args) const {
@@ -75,7 +80,9 @@ std::optional<JniValue> JniObject::Call(const std::string& method, const std::ve
   if (!env || !valid()) return std::nullopt;
   LocalString member(env, method);
   LocalArray array(env, args);
-  return CallBridge(env, GetBridge().call, method, static_cast<jobject>(raw()), member.ref, array.ref);
+  // Two SDK classes may both have a "load": the class is part of the call site.
+  auto site = [env, object = static_cast<jobject>(raw()), &method] { return ClassName(env, object) + "." + method; };
+  return CallBridge(env, GetBridge().call, site, static_cast<jobject>(raw()), member.ref, array.ref);
 }
 
 bool JniObject::IsSameObject(const JniObject& other) const {

@@ -136,6 +136,13 @@ class LevelManagerClock : public ::testing::Test {
     world.engine.Tick(0.02f);
     GlobalEvent::Dispatcher(GlobalEvents::GameReady);
     world.level->autoGeneratorPersonAroundPlayer = false;
+    // The clock is under test: rivals that might eat the player's leader (and so end the match
+    // early, depending on where the engine's random source left the crowds) are taken away.
+    std::vector<PlayerAgent*> rivals;
+    for (auto& ref : world.registry->leaderList)
+      if (PlayerAgent* l = ref.get(); l && l->teamId() != 0) rivals.push_back(l);
+    for (PlayerAgent* l : rivals) world.registry->DestroyLeader(l, l->teamId());
+    world.engine.Tick(0.02f);
   }
   // The bus outlives the fixture: a listener left behind would count into the next test's fixture.
   ~LevelManagerClock() override {

@@ -129,6 +129,9 @@ TEST(LoomAsync, ANinthActionWaitsUntilOneOfTheEightRunningEnds) {
   ninthDone.get_future().wait();
   caller.join();
   EXPECT_TRUE(ninthRan.load());
+  // Every action uses this test's locals: none may still run when they go. The count drops only
+  // once an action has returned.
+  while (Loom::numThreads() != 0) std::this_thread::yield();
   EXPECT_LE(most.load(), Loom::maxThreads);
 }
 

@@ -88,10 +88,11 @@ class ZolAdManagerTest : public ::testing::Test {
     return ads;
   }
 
-  Engine engine_;
+  // The bridges outlive the engine, as the engine's own bridge set does: ad units leave them last.
   FakeBanner banner_;
   FakeInterstitial inter_;
   FakeVideo video_;
+  Engine engine_;
 };
 
 TEST_F(ZolAdManagerTest, TheWrapperGivesTheSdkFacadeAndInitCreatesEachEnabledUnit) {

@@ -53,6 +53,7 @@ struct City {
 
   City() {
     renderer = Renderer::Install(engine);
+    renderer->SetQuality(RenderQuality::For(QualityLevel::High));  // the full look, as measured before
     Random::InitState(5);
     auto* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
@@ -149,6 +150,7 @@ void BM_VisibilityCrowd(benchmark::State& state) {
   for (int i = 0; i < kCharacters; ++i) {
     auto* agent = GameObject::Create("Agent", crowd);
     auto* model = GameObject::Create("Character", agent->transform());
+    model->transform()->set_localScale(Vector3::one * 1.3f);  // as the game scales its characters
     auto* r = model->AddComponent<MeshRenderer>();
     r->mesh = box, r->sharedMaterial = material;
     agent->transform()->set_position(Vector3(Random::Range(-100.0f, 100.0f), 0, Random::Range(-100.0f, 100.0f)));

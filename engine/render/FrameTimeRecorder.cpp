@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -23,10 +24,18 @@ double Percentile(const std::vector<float>& sorted, double p) {
 }
 
 std::string Line(const char* what, const FrameTimeRecorder::Summary& s) {
-  char buf[200];
-  std::snprintf(buf, sizeof buf, "%s p50: %.1f p90: %.1f p99: %.1f max: %.1f fps: %.1f frames: %d\n", what, s.p50Ms,
-                s.p90Ms, s.p99Ms, s.maxMs, s.fps, s.frames);
+  char buf[300];
+  std::snprintf(buf, sizeof buf,
+                "%s p50: %.1f p90: %.1f p99: %.1f max: %.1f fps: %.1f frames: %d main-thread cpu: %.1f instances: "
+                "%.0f ktris: %.0f\n",
+                what, s.p50Ms, s.p90Ms, s.p99Ms, s.maxMs, s.fps, s.frames, s.mainCpuMs, s.instances, s.kiloTriangles);
   return buf;
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -34,6 +43,7 @@ std::string Line(const char* what, const FrameTimeRecorder::Summary& s) {
 FrameTimeRecorder* FrameTimeRecorder::Install(Engine& engine) {
   if (auto* r = engine.GetModule<FrameTimeRecorder>()) return r;
   auto* r = engine.AddModule(std::make_unique<FrameTimeRecorder>());
+  r->engine_ = &engine;
   engine.AddPhase(FramePhase::Render, [r] { r->Tick(); });
   return r;
 }
@@ -45,26 +55,35 @@ void FrameTimeRecorder::Tick() {
     cpuStart_ = cpuLast_;
     startupMs_ = std::chrono::duration<double, std::milli>(now - kProgramStart).count();
   }
-  if (started_) AddFrame(std::chrono::duration<double, std::milli>(now - last_).count(), Time::time);
+  const double threadCpu = ThreadCpuMs();
+  if (started_) {
+    const Renderer* renderer = engine_ ? engine_->GetModule<Renderer>() : nullptr;
+    AddFrame(std::chrono::duration<double, std::milli>(now - last_).count(), Time::time, threadCpu - threadCpuLast_,
+             renderer ? renderer->stats().instances : 0, renderer ? renderer->stats().triangles : 0);
+  }
+  threadCpuLast_ = threadCpu;
   started_ = true;
   last_ = now;
 }
 
-void FrameTimeRecorder::AddFrame(double ms, double gameSeconds) {
-  frames_.push_back({static_cast<float>(ms), static_cast<float>(gameSeconds)});
+void FrameTimeRecorder::AddFrame(double ms, double gameSeconds, double mainCpuMs, int instances, int64_t triangles) {
+  frames_.push_back({static_cast<float>(ms), static_cast<float>(gameSeconds), static_cast<float>(mainCpuMs), instances,
+                     static_cast<float>(triangles) / 1000.0f});
 }
 
 FrameTimeRecorder::Summary FrameTimeRecorder::Summarise(double from, double to) const {
   std::vector<float> ms;
-  double total = 0.0;
+  double total = 0.0, cpu = 0.0, inst = 0.0, tris = 0.0;
   for (const Frame& f : frames_)
     if (f.gameSeconds >= from && f.gameSeconds < to) {
       ms.push_back(f.ms);
       total += f.ms;
+      cpu += f.mainCpuMs, inst += f.instances, tris += f.kiloTriangles;
     }
   Summary s;
   s.frames = static_cast<int>(ms.size());
   if (ms.empty()) return s;
+  s.mainCpuMs = cpu / s.frames, s.instances = inst / s.frames, s.kiloTriangles = tris / s.frames;
   std::sort(ms.begin(), ms.end());
   s.p50Ms = Percentile(ms, 50), s.p90Ms = Percentile(ms, 90), s.p99Ms = Percentile(ms, 99);
   s.maxMs = ms.back();

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,17 @@ class FrameTimeRecorder {
   struct Summary {
     int frames = 0;
     double p50Ms = 0, p90Ms = 0, p99Ms = 0, maxMs = 0;
-    double fps = 0;  // frames over the wall time they took
+    double fps = 0;            // frames over the wall time they took
+    double mainCpuMs = 0;      // mean CPU time of the main thread (game, our drawing, the driver's vertex work)
+    double instances = 0;      // mean instances drawn
+    double kiloTriangles = 0;  // mean thousands of triangles drawn
   };
 
   /// Adds the recording step to the render phase (once; later calls return the installed one).
   static FrameTimeRecorder* Install(Engine& engine);
 
   /// Records one frame of `ms` wall milliseconds that ended at `gameSeconds` of game time.
-  void AddFrame(double ms, double gameSeconds);
+  void AddFrame(double ms, double gameSeconds, double mainCpuMs = 0, int instances = 0, int64_t triangles = 0);
   /// Percentiles of the frames whose game time lies in [fromSeconds, toSeconds).
   Summary Summarise(double fromSeconds = 0, double toSeconds = 1e30) const;
   /// One line for the whole run, then one per `windowSeconds` of game time. The CPU time per frame
@@ -35,12 +39,17 @@ class FrameTimeRecorder {
   struct Frame {
     float ms;
     float gameSeconds;
+    float mainCpuMs;
+    int instances;
+    float kiloTriangles;
   };
   void Tick();
   std::vector<Frame> frames_;
   std::chrono::steady_clock::time_point last_{};
   double cpuStart_ = 0, cpuLast_ = 0;
-  double startupMs_ = 0;  // the process's CPU seconds, every thread (the driver's too)
+  double startupMs_ = 0;
+  double threadCpuLast_ = 0;
+  Engine* engine_ = nullptr;  // the process's CPU seconds, every thread (the driver's too)
   bool started_ = false;
 };
 

@@ -48,16 +48,19 @@ namespace {
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameBox(const Bounds& a, const Bounds& b) { return Same(a.center, b.center) && Same(a.extents, b.extents); }
 
-// The matrix that places `t` in the world. A child sitting exactly at its parent's origin (a
-// character model under its agent) has its parent's matrix, bit for bit: the product with an
-// identity is exact. Taking the parent's saves rebuilding the child's every time the agent moves.
-const Matrix4x4& PlacingMatrix(const Transform* t) {
-  while (t->parent() && Same(t->localPosition(), Vector3::zero) && Same(t->localScale(), Vector3::one)) {
-    const Quaternion q = t->localRotation();
-    if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f) break;
-    t = t->parent();
-  }
-  return t->localToWorldMatrix();
+// The world box of `local` seen through `t`. A model at its agent's origin without a turn of its
+// own (a character under its agent) is placed by its agent's matrix with its own scale on the
+// columns: the same numbers, bit for bit, as the product with its local matrix (every other term
+// of that product is an exact zero), without rebuilding the model's matrix whenever the agent moves.
+Bounds PlacedBounds(const Transform* t, const Bounds& local) {
+  const Quaternion q = t->localRotation();
+  const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f || q.w != 1.0f;
+  if (!t->parent() || turned || !Same(t->localPosition(), Vector3::zero))
+    return TransformBounds(t->localToWorldMatrix(), local);
+  Matrix4x4 m = t->parent()->localToWorldMatrix();
+  const Vector3 s = t->localScale();
+  for (int i = 0; i < 4; ++i) m.m[i] *= s.x, m.m[4 + i] *= s.y, m.m[8 + i] *= s.z;
+  return TransformBounds(m, local);
 }
 
 }  // namespace
@@ -70,7 +73,7 @@ Bounds MeshRenderer::bounds() const {
   if (!mesh) return Bounds(t->position(), Vector3::zero);
   const Bounds local = localBounds();
   if (boundsValid_ && boundsVersion_ == t->version() && SameBox(boundsFrom_, local)) return worldBounds_;
-  worldBounds_ = TransformBounds(PlacingMatrix(t), local);
+  worldBounds_ = PlacedBounds(t, local);
   boundsFrom_ = local;
   boundsVersion_ = t->version();
   boundsValid_ = true;

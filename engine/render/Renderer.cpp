@@ -154,7 +154,8 @@ unsigned Renderer::BeginSceneBuffer() {
 }
 
 void Renderer::ResolveSceneBuffer() {
-  if (!sceneFbo_) return;
+  // Without a camera on the screen the buffer holds nothing drawn this frame.
+  if (!sceneFbo_ || !screenDrawn_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -166,6 +167,7 @@ void Renderer::Render() {
   std::vector<Camera*> cams = Camera::allCameras();
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   screenFbo_ = BeginSceneBuffer();
+  screenDrawn_ = false;
   for (Camera* c : cams) RenderCamera(*c);
   ResolveSceneBuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -321,6 +323,7 @@ void Renderer::RenderCamera(Camera& cam) {
   }
   const Rect px = cam.pixelRect();
   if (px.width < 1.0f || px.height < 1.0f) return;
+  if (!cam.targetTexture) screenDrawn_ = true;
 
   Globals g;
   const Light* light = Light::main();

@@ -103,6 +103,7 @@ class Renderer {
   int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
   int windowSamples_ = 0;
   unsigned screenFbo_ = 0;  // where cameras without a target texture draw this frame
+  bool screenDrawn_ = false;
   std::map<const Shader*, std::shared_ptr<Shader>> shadowShaders_;
   std::shared_ptr<Shader> depthShader_;
   std::map<int, std::unique_ptr<CameraDepthTexture>> depthTextures_;  // by camera instance id

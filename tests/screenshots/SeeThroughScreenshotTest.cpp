@@ -36,7 +36,7 @@ MeshRenderer* Add(const std::string& name, std::shared_ptr<Mesh> mesh, std::shar
 // through the building, and the building must still be there.
 TEST(SeeThroughScreenshot, ACrowdBehindABuildingStaysReadable) {
   TAGALONG_REQUIRE_GL(gl, kWidth, kHeight);
-  Resources::SetRoot(TAGALONG_SOURCE_DIR "/assets");
+  Resources::SetRoot(TAGALONG_TEST_ASSETS);
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);

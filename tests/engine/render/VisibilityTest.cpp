@@ -101,10 +101,12 @@ TEST_F(VisibilityTest, ModelUnderAMovingAgentFollowsItsAgentAndItsOwnChanges) {
   auto* r = model->AddComponent<MeshRenderer>();
   r->mesh = unitCube;
   r->sharedMaterial = Material::CreateLit();
+  model->transform()->set_localScale(Vector3::one * 1.3f);  // characters are drawn a little larger
   agent->transform()->set_position(Vector3(0, 0, 20));
   engine.Tick(0.02f);
   EXPECT_TRUE(r->isVisible());
   const Bounds before = r->bounds();
+  EXPECT_FLOAT_EQ(before.extents.x, 0.65f);
   agent->transform()->set_position(Vector3(10, 0, 20));
   engine.Tick(0.02f);
   EXPECT_FALSE(r->isVisible()) << "the agent walked off to the right";
@@ -122,7 +124,7 @@ TEST_F(VisibilityTest, ModelUnderAMovingAgentFollowsItsAgentAndItsOwnChanges) {
   r->mesh = MeshBuilder::Box(Vector3(40, 1, 1));  // nothing moves; a wider mesh
   engine.Tick(0.02f);
   const Bounds wide = r->bounds();
-  EXPECT_FLOAT_EQ(wide.extents.x, 20.0f);
+  EXPECT_FLOAT_EQ(wide.extents.x, 26.0f);
   EXPECT_TRUE(r->isVisible()) << "its far end reaches into view";
   model->transform()->set_localEulerAngles(Vector3(0, 90, 0));
   engine.Tick(0.02f);

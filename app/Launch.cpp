@@ -204,7 +204,10 @@ std::unique_ptr<HeadlessMatchRunner> MakeRunner(const LaunchOptions& o, bool hea
 
 bool ShouldStop(const LaunchOptions& o, const Engine& e) {
   if (e.quitRequested || App::quitRequested()) return true;
-  return o.quitAfter >= 0 && Time::unscaledTime + 1e-9 >= o.quitAfter;
+  // Float frame times sum a hair short (150 steps of 0.02 s make 2.9999999 s): within a tenth of a
+  // millisecond counts as due, far below any frame time, so a run never stops a frame early.
+  constexpr double kDueSlack = 1e-4;
+  return o.quitAfter >= 0 && Time::unscaledTime + kDueSlack >= o.quitAfter;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,34 @@ TEST(LaunchTest, AHeadlessRunIsPlayedByTheAutomaticPlayerUnlessToldNotTo) {
     EXPECT_EQ(byDefault.childCount, asked.childCount);
     EXPECT_EQ(Vector3::Distance(byDefault.position, asked.position), 0.0f);
   }
+}
+
+// The frame count a headless run of the binary reports when it stops after `seconds`.
+std::string ExitLine(const std::string& frameDt, const std::string& seconds) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("tagalong-quit-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string cmd = std::string("'") + TAGALONG_BINARY + "' --headless --frame-dt " + frameDt + " --quit-after " +
+                          seconds + " --save-dir '" + dir.string() + "' 2>&1";
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p))
+      if (std::string line = buf; line.find("exiting after") != std::string::npos) out = line;
+    ::pclose(p);
+  }
+  fs::remove_all(dir);
+  return out;
+}
+
+TEST(LaunchTest, QuitAfterStopsOnTheFrameItsTimeIsDueWhateverTheFrameTime) {
+  // Float frame times add up a hair short of the whole seconds: 150 steps of 0.02 s must still be 3 s.
+  const struct {
+    const char *dt, *seconds, *frames;
+  } cases[] = {
+      {"0.1", "3", "30 frames"}, {"0.02", "3", "150 frames"}, {"0.01", "3", "300 frames"}, {"0.05", "2", "40 frames"}};
+  for (const auto& c : cases)
+    EXPECT_NE(ExitLine(c.dt, c.seconds).find(std::string("exiting after ") + c.frames), std::string::npos)
+        << "--frame-dt " << c.dt << " --quit-after " << c.seconds;
 }
 
 }  // namespace

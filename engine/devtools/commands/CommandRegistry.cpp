@@ -1,5 +1,6 @@
 #include "engine/devtools/commands/CommandRegistry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,9 @@ void Commands::Add(Entry e) {
     Log::Error("command name '{}' is not a single word", e.name);
     return;
   }
+  static int registered = 0;
+  auto it = Table().find(e.name);
+  e.order = it != Table().end() ? it->second.order : ++registered;
   Table()[e.name] = std::move(e);
 }
 
@@ -32,6 +36,7 @@ const Commands::Entry* Commands::Find(const std::string& name) {
 std::vector<const Commands::Entry*> Commands::All() {
   std::vector<const Entry*> out;
   for (auto& [n, e] : Table()) out.push_back(&e);
+  std::sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
   return out;
 }
 

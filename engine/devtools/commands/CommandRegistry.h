@@ -28,6 +28,7 @@ class Commands {
     std::string help;
     std::string usage;  // "seed <int>"
     Handler run;
+    int order = 0;  // when it was first registered: help lists commands in that order
   };
 
   /// Registers a command whose handler takes typed arguments (int, float, double, bool, std::string).
@@ -40,7 +41,7 @@ class Commands {
   static void Unregister(const std::string& name);
   /// Runs one command line ("name arg1 'arg two'").
   static CommandResult Execute(const std::string& line);
-  /// Every command, ordered by name.
+  /// Every command, in the order they were first registered.
   static std::vector<const Entry*> All();
   static const Entry* Find(const std::string& name);
   /// Splits a command line into words; quotes group words, backslash escapes.

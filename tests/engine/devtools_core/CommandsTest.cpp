@@ -38,6 +38,20 @@ TEST(CommandsTest, HelpListsEveryCommand) {
   for (const char* name : {"help", "quit", "timescale"}) EXPECT_NE(r.output.find(name), std::string::npos) << name;
 }
 
+TEST(CommandsTest, HelpListsCommandsInTheOrderTheyWereRegistered) {
+  // Testers read the game's commands in the order the game adds them, grouped as it groups them.
+  Commands::Register("zzfirst", "first", [] {});
+  Commands::Register("aasecond", "second", [] {});
+  Commands::Register("zzfirst", "first again", [] {});  // a scene registering again keeps its place
+  const std::string out = Commands::Execute("help").output;
+  const auto first = out.find("zzfirst - first again"), second = out.find("aasecond - second");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  Commands::Unregister("zzfirst");
+  Commands::Unregister("aasecond");
+}
+
 TEST(CommandsTest, TimescaleIsClampedToWhatTheClockCanStep) {
   RegisterBuiltinCommands();
   const int warnings = Log::Count(LogLevel::Warning);

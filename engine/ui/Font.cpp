@@ -79,10 +79,16 @@ Font::~Font() {
     if (f) FT_Done_Face(static_cast<FT_Face>(f));
 }
 
-bool Font::LoadFace(int slot, const std::string& family, const std::string& want) {
+bool Font::LoadFace(int slot, const std::string& family, const std::string& want, const char* language) {
   if (!FcInit()) return false;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (language) {
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(language));
+    FcPatternAddLangSet(pat, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+  }
   const bool bold = slot == 1 || slot == 3, italic = slot == 2 || slot == 3;
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -124,6 +130,7 @@ Font* Font::Find(const std::string& family) {
   const std::string name = family.empty() ? "DejaVu Sans" : family;
   for (int s = 0; s < 4; ++s) font->LoadFace(s, name, s == 0 ? name : std::string());
   font->LoadFace(kFallback, "Droid Sans Fallback", "Droid Sans Fallback");
+  font->LoadFace(kHangulFallback, "NanumGothic", "NanumGothic", "ko");
   if (!font->faces_[0]) {
     for (int s = 1; s < kFaces && !font->faces_[0]; ++s) font->faces_[0] = font->faces_[s], font->faces_[s] = nullptr;
     if (!font->faces_[0]) Log::WarningOnce("font-none:" + name, "missing font: " + name + " (texts are not drawn)");
@@ -149,7 +156,7 @@ Font::GlyphRef Font::Resolve(uint32_t cp, int style) {
   if (it != resolved_.end()) return it->second;
   GlyphRef ref;
   const int first = faces_[style] ? style : 0;
-  for (int slot : {first, 0, kFallback}) {
+  for (int slot : {first, 0, kFallback, kHangulFallback}) {
     auto* f = static_cast<FT_Face>(faces_[slot]);
     if (!f) continue;
     if (const FT_UInt gi = FT_Get_Char_Index(f, cp)) {

@@ -57,9 +57,10 @@ class Font {
 
  private:
   Font() = default;
-  bool LoadFace(int slot, const std::string& pattern, const std::string& wantFamily);
-  static constexpr int kFaces = 5;  // regular, bold, italic, bold italic, fallback
+  bool LoadFace(int slot, const std::string& pattern, const std::string& wantFamily, const char* language = nullptr);
+  static constexpr int kFaces = 6;  // regular, bold, italic, bold italic, CJK fallback, Hangul fallback
   static constexpr int kFallback = 4;
+  static constexpr int kHangulFallback = 5;  // the CJK fallback has almost no Hangul syllables
   void* faces_[kFaces] = {};
   int faceCount_ = 0;
   float ascent_ = 0.8f, lineHeight_ = 1.2f;  // per unit of size

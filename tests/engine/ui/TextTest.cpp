@@ -91,6 +91,22 @@ TEST_F(TextLayoutTest, RealFontMetricsScaleWithSize) {
   EXPECT_GT(LayoutText("Tagalong", s).width, 2 * w20) << "bold face is wider";
 }
 
+TEST_F(TextLayoutTest, EveryScriptOfTheGamesLanguagesHasARealGlyph) {
+  // A glyph the fonts lack draws as the replacement box: Korean did, for every word of it.
+  Font* font = Font::Find("DejaVu Sans");
+  const Font::GlyphRef box = font->Resolve(0xFFFD, 0);
+  const struct {
+    const char* language;
+    char32_t sample;
+  } cases[] = {{"EN", U'A'},  {"RU", U'Ж'},  {"FR", U'é'},  {"ZH", U'人'}, {"TW", U'戰'},
+               {"JP", U'あ'}, {"JP", U'ア'}, {"KO", U'한'}, {"KO", U'글'}};
+  for (const auto& c : cases) {
+    const Font::GlyphRef g = font->Resolve(c.sample, 0);
+    EXPECT_GE(g.face, 0) << c.language;
+    EXPECT_FALSE(g.face == box.face && g.glyph == box.glyph) << c.language << " draws as the replacement box";
+  }
+}
+
 TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndChineseAnywhere) {
   TextSettings s = Settings(120, 1000);
   const float space = LayoutText("one two", Settings(1000, 100)).width;

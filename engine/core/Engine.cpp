@@ -330,6 +330,14 @@ int Engine::ResetScene() {
   return activeScene_;
 }
 
+void Engine::RestartGameClock() {
+  const double elapsed = Time::time;
+  for (auto& d : destroys_) d.due -= elapsed;
+  routines_.ShiftGameTime(-elapsed);
+  Time::time = 0.0;
+  Time::fixedTime = 0.0;
+}
+
 // ---------------------------------------------------------------- destruction
 
 void Engine::ScheduleDestroy(Object* obj, float delay) {

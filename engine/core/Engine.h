@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/ServiceRegistry.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   /// The game's screens and services, for as long as this engine runs.
   ServiceRegistry& services() { return services_; }
+  /// The active scene and the load listeners (SceneManager's, for this engine's lifetime).
+  SceneManagerState& sceneState() { return sceneState_; }
 
   /// Attaches a subsystem (physics world, navigation, renderer...) for the engine's lifetime.
   /// Modules are freed after every object, in reverse order of attachment.
@@ -69,6 +72,11 @@ class Engine {
   static constexpr int kDontDestroyOnLoadScene = 1;
   /// Starts a new empty live scene: every object not kept is destroyed now.
   int ResetScene();
+
+  /// Sets the game clock (Time::time, Time::fixedTime) back to zero, as a new engine starts, moving
+  /// delayed destroys and game-time waits with it; real time and the frame count go on. Repeated
+  /// matches use it so that each one runs on the clock a new process would have.
+  void RestartGameClock();
 
   /// Root transforms of a scene, in hierarchy order.
   std::vector<Transform*> Roots(int sceneHandle) const;
@@ -136,6 +144,7 @@ class Engine {
   std::vector<std::function<void()>> endOfFrame_;
   RoutineScheduler routines_;
   ServiceRegistry services_;
+  SceneManagerState sceneState_;
   int activeScene_ = 2;
   int iterating_ = 0;
   bool destroying_ = false;

@@ -24,7 +24,7 @@ class Shader;
 /// (RenderSettings), with the light's shadow map for renderers that cast shadows.
 class Renderer {
  public:
-  /// Installs the renderer on FramePhase::Render (and Visibility before it). Returns null, with
+  /// Installs the renderer on FrameStep::DrawScene (and Visibility). Returns null, with
   /// one log line, when no GL context is current: headless runs draw nothing.
   static Renderer* Install(Engine& engine);
   Renderer();

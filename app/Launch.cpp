@@ -1,8 +1,13 @@
 #include "app/Launch.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -13,12 +18,16 @@
 #include "engine/devtools/windows/DevTools.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
+#include "engine/render/FrameTimeRecorder.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"
+#include "game/services/SdkBridges.h"
+#include "game/services/sim/AdSimulator.h"
 
 namespace tagalong {
 using namespace engine;
@@ -29,30 +38,80 @@ const std::vector<std::string>& LanguageCodes() {
   return codes;
 }
 
+namespace {
+
+// A number in [lo, hi]. CLI::Range lets NaN through (every comparison with it is false), and a
+// NaN or a vanishing frame time never reaches the time a run should stop at.
+CLI::Validator FiniteBetween(double lo, double hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+          return fmt::format("'{}' is not a number from {} to {}", text, lo, hi);
+        return {};
+      },
+      fmt::format("NUMBER in [{} - {}]", lo, hi));
+}
+
+// The log file must be one we can append to: spdlog would throw at start-up otherwise.
+std::string WritableLogFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "'" + path + "' is a folder, not a file";
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) return "cannot write '" + path + "': " + std::strerror(errno);
+  std::fclose(f);
+  return {};
+}
+
+// "WIDTHxHEIGHT" with both parts whole numbers in range (sscanf would overflow silently).
+bool ParseWindowSize(const std::string& size, int& w, int& h) {
+  const size_t x = size.find('x');
+  if (x == std::string::npos) return false;
+  auto part = [&](size_t from, size_t to, int& out) {
+    auto [p, ec] = std::from_chars(size.data() + from, size.data() + to, out);
+    return ec == std::errc() && p == size.data() + to && out >= 64 && out <= 16384;
+  };
+  return part(0, x, w) && part(x + 1, size.size(), h);
+}
+
+}  // namespace
+
 void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
+  constexpr double kLongestRun = 86400;  // simulated seconds: a day
   cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
   cli.add_option("--frame-dt", o.frameDt, "Seconds per frame in headless runs (default 1/60)")
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteBetween(0.001, 1.0));
   cli.add_option("--save-dir", o.saveDir, "Folder for the preferences file");
   cli.add_option("--assets", o.assetsDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
   cli.add_option("--engine-seed", o.engineSeed, "Seed of the engine's random source for visual choices");
-  cli.add_option("--exec", o.exec, "Console command to run before the first frame (repeatable)")->take_all();
-  cli.add_option("--quit-after", o.quitAfter, "Stop after this many simulated seconds");
+  // One command per --exec; a bare --exec would otherwise take the flags after it as commands.
+  cli.add_option("--exec", o.exec, "Console command to run before the first frame (repeatable)")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->take_all()
+      ->check(
+          [](const std::string& command) -> std::string {
+            if (command.rfind("--", 0) == 0) return "needs a command; '" + command + "' is a flag";
+            return {};
+          },
+          "COMMAND");
+  cli.add_option("--quit-after", o.quitAfter, "Stop after this many simulated seconds")
+      ->check(FiniteBetween(0, kLongestRun));
   cli.add_option("--scene", o.scene, "Scene to start in (default GameMini)");
-  cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+  cli.add_option("--log-file", o.logFile, "Also write the log to this file")->check(WritableLogFile);
   cli.add_option_function<std::string>(
       "--window",
       [&o](const std::string& size) {
         int w = 0, h = 0;
-        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
-          throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 540x960");
+        if (!ParseWindowSize(size, w, h)) throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 540x960");
         o.windowWidth = w;
         o.windowHeight = h;
       },
       "Window size in screen units, WIDTHxHEIGHT (default 540x960)");
   cli.add_option("--screenshot", o.screenshot, "Write one frame as PNG to this file, then quit");
   cli.add_option("--at", o.screenshotAt, "Game time in seconds of the --screenshot frame (default 0)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteBetween(0, kLongestRun));
   cli.add_option("--seed", o.seed, "Lock the match seed of every match to N")->check(CLI::NonNegativeNumber);
   cli.add_option("--matches", o.matches, "Play N matches, each ending in a reset, then exit")
       ->check(CLI::PositiveNumber);
@@ -64,7 +123,23 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
   cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
       ->check(CLI::IsMember(LanguageCodes()));
+  cli.add_option("--ads", o.ads, "Desktop ads: none or simulator (default: simulator in a window, none headless)")
+      ->check(CLI::IsMember({"none", "simulator"}));
+  cli.add_flag_function(
+      "--analytics-log,!--no-analytics-log", [&o](std::int64_t n) { o.analyticsLog = n > 0 ? 1 : 0; },
+      "Write analytics events to analytics.jsonl in the data folder (default: in a window only)");
+  cli.add_flag("--watch-ads", o.watchAds, "Watch every simulated video to its end and close every simulated ad");
+  cli.add_option("--quality", o.quality, "Drawing quality, saved: auto (by the renderer), low, medium, high")
+      ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
+  cli.add_flag("--bench-frames", o.benchFrames,
+               "Play one match (seed 7 unless --seed) with the automatic player and print frame-time percentiles");
   cli.callback([&o] {
+    if (o.benchFrames) {
+      o.autostart = true;
+      o.autoplay = true;
+      o.matches = std::max(o.matches, 1);
+      if (!o.seed) o.seed = 7;
+    }
     // Headless, nothing else presses start: the run would wait for ever.
     if (o.headless && o.matches > 0 && !o.autostart)
       throw CLI::ValidationError("--matches", "a headless run needs --autostart to start its matches");
@@ -80,6 +155,7 @@ bool StartPlatform(const LaunchOptions& o) {
   ao.height = o.windowHeight;
   ao.frameDt = o.frameDt;
   ao.offscreenGL = o.headless && !o.screenshot.empty();  // a headless capture still needs GL
+  ao.msaa = false;  // the renderer multisamples the 3D view itself, as the quality setting asks
   // A capture or a demo played by the automatic player runs unattended, often on a display
   // without a window manager, where focus can go and never come back.
   ao.pauseWhenUnfocused = o.screenshot.empty() && !o.autoplay.value_or(false);
@@ -129,7 +205,7 @@ bool ShouldStop(const LaunchOptions& o, const Engine& e) {
 }  // namespace
 
 int Run(const LaunchOptions& o) {
-  if (!o.logFile.empty()) Log::AddFileSink(o.logFile);
+  if (!o.logFile.empty() && !Log::AddFileSink(o.logFile)) return 2;
   if (!o.assetsDir.empty()) Resources::SetRoot(o.assetsDir);
   if (!StartPlatform(o)) return 1;
   // A fixed frame time when nothing is shown: runs repeat exactly whatever the machine's speed.
@@ -141,9 +217,13 @@ int Run(const LaunchOptions& o) {
     Engine engine;
     Random::InitState(o.engineSeed.value_or(1));
     Prefs::Open(SaveFolder(o) / "prefs.json");
-    if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);  // read by the localisation
+    if (!o.lang.empty()) Prefs::SetString("game_language", o.lang);        // read by the localisation
+    if (!o.quality.empty()) Prefs::SetString(kQualityPrefKey, o.quality);  // read by the renderer
     InstallModules(engine);
+    SdkBridges::InstallForLaunch(engine, App::isHeadless(), o.ads, o.analyticsLog);
+    AdSimulator::autoWatch = o.watchAds;
     RegisterBuiltinCommands();
+    FrameTimeRecorder* frameTimes = o.benchFrames ? FrameTimeRecorder::Install(engine) : nullptr;
     Renderer* renderer = engine.GetModule<Renderer>();
     if (!o.screenshot.empty()) {
       if (renderer) {
@@ -188,6 +268,7 @@ int Run(const LaunchOptions& o) {
       }
     }
     if (runner && !runner->WriteDump()) status = 1;
+    if (frameTimes) std::printf("%s", frameTimes->Report().c_str());
     Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
   }
   App::Shutdown();

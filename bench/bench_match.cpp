@@ -16,7 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"

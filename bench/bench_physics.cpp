@@ -1,12 +1,11 @@
 // The crowd scenario: N pedestrians (circles of 0.35 m) in 10 crowds among 60 buildings, each one
 // steering every step toward a slot in a ring around its crowd's leader, who walks a circle.
-// The same scenario runs on our physics layer and directly on Box2D; the ratio of the two at
-// N = 2000 is what our layer (transform sync, contact bookkeeping) costs on top of the solver.
+// The same scenario runs on our physics layer and directly on Box2D, per body-step. The overhead
+// ratio that counts is bench_crowd's, on the game's own crowd.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -211,10 +210,24 @@ struct RawCrowd {
   }
 };
 
+// The benchmark library runs each function more than once; a crowd is gathered once per size
+// and kept (one engine at a time) rather than gathered again for every run.
+template <class Crowd>
+Crowd& Gathered(int n) {
+  static std::unique_ptr<Crowd> kept;
+  static int keptSize = 0;
+  if (!kept || keptSize != n) {
+    kept.reset();
+    kept = std::make_unique<Crowd>(n);
+    keptSize = n;
+  }
+  return *kept;
+}
+
 template <class Crowd>
 void RunCrowd(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  auto crowd = std::make_unique<Crowd>(n);
+  Crowd* crowd = &Gathered<Crowd>(n);
   for (auto _ : state) crowd->Step();
   state.counters["us_per_body_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -222,12 +235,13 @@ void RunCrowd(benchmark::State& state) {
 
 void BM_CrowdStep(benchmark::State& state) { RunCrowd<EngineCrowd>(state); }
 void BM_CrowdStepRawBox2D(benchmark::State& state) { RunCrowd<RawCrowd>(state); }
-BENCHMARK(BM_CrowdStep)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CrowdStepRawBox2D)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CrowdStep)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdStepRawBox2D)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // A pedestrian looking for its two nearest neighbours within 1 m, in the gathered crowds.
 void BM_OverlapSphereNonAlloc2(benchmark::State& state) {
-  EngineCrowd crowd(2000);
+  EngineCrowd& crowd = Gathered<EngineCrowd>(2000);
+  crowd.world->settings.queryGrid = true;
   engine::Collider* out[2];
   size_t i = 0;
   int found = 0;
@@ -243,7 +257,7 @@ BENCHMARK(BM_OverlapSphereNonAlloc2)->Unit(benchmark::kMicrosecond);
 
 // The same queries on Box2D's tree, for comparison.
 void BM_OverlapSphereNonAlloc2Tree(benchmark::State& state) {
-  EngineCrowd crowd(2000);
+  EngineCrowd& crowd = Gathered<EngineCrowd>(2000);
   crowd.world->settings.queryGrid = false;
   engine::Collider* out[2];
   size_t i = 0;
@@ -260,19 +274,11 @@ BENCHMARK(BM_OverlapSphereNonAlloc2Tree)->Unit(benchmark::kMicrosecond);
 
 // What the first small query after a step pays: the grid over the whole crowd and the buildings.
 void BM_QueryGridRebuild(benchmark::State& state) {
-  EngineCrowd crowd(static_cast<int>(state.range(0)));
+  EngineCrowd& crowd = Gathered<EngineCrowd>(static_cast<int>(state.range(0)));
+  crowd.world->settings.queryGrid = true;
   for (auto _ : state) crowd.world->RebuildQueryGrid();
 }
 BENCHMARK(BM_QueryGridRebuild)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-
-// The overhead ratio at N = 2000, measured apart from the runs above: both versions step in turns
-// (50 steps each, 12 rounds) and the fastest round of each counts, so that other work on the
-// machine does not favour whichever ran in a quieter moment.
-double MinStepMs(auto& crowd, int steps) {
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < steps; ++i) crowd.Step();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / steps;
-}
 
 }  // namespace
 
@@ -281,21 +287,5 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  // One engine at a time: the same crowd steps with and without the grid rebuild, in turns.
-  EngineCrowd ours(2000);
-  RawCrowd raw(2000);
-  double bestOurs = 1e9, bestQueried = 1e9, bestRaw = 1e9;
-  for (int round = 0; round < 12; ++round) {
-    ours.queries = false;
-    bestOurs = std::min(bestOurs, MinStepMs(ours, 50));
-    ours.queries = true;
-    bestQueried = std::min(bestQueried, MinStepMs(ours, 50));
-    bestRaw = std::min(bestRaw, MinStepMs(raw, 50));
-  }
-  std::printf("physics overhead ratio: %.3f (ours %.3f ms, raw Box2D %.3f ms per step at N = 2000)\n",
-              bestOurs / bestRaw, bestOurs, bestRaw);
-  std::printf("physics overhead ratio with the query grid rebuilt every step: %.3f (%.3f ms per step)\n",
-              bestQueried / bestRaw, bestQueried);
   return 0;
 }

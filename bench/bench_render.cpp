@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/core/Core.h"
@@ -15,6 +16,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VatRenderer.h"
+#include "engine/render/Visibility.h"
 #include "tests/engine/render/GlTestContext.h"
 
 using namespace engine;
@@ -51,6 +53,7 @@ struct City {
 
   City() {
     renderer = Renderer::Install(engine);
+    renderer->SetQuality(RenderQuality::For(QualityLevel::High));  // the full look, as measured before
     Random::InitState(5);
     auto* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
@@ -121,6 +124,58 @@ struct City {
     for (int f = 0; f < 60; ++f) engine.Tick(1.0f / 60.0f);
   }
 };
+
+// The on-screen test as a match runs it (before the match view: one engine at a time): agents under a crowd node, each
+// with its character model at the agent's origin, all moving every frame; buildings standing still.
+void BM_VisibilityCrowd(benchmark::State& state) {
+  Engine engine;
+  Visibility::Install(engine);
+  auto* camGo = GameObject::Create("Main Camera");
+  camGo->tag = "MainCamera";
+  camGo->transform()->set_position(Vector3(0, 45, -40));
+  camGo->transform()->set_eulerAngles(Vector3(50, 0, 0));
+  camGo->AddComponent<Camera>()->fieldOfView = 50;
+  auto box = MeshBuilder::Box(Vector3::one);
+  auto material = Material::CreateLit();
+  Random::InitState(9);
+  for (int i = 0; i < 150; ++i) {
+    auto* go = GameObject::Create("Building");
+    go->transform()->set_position(Vector3(Random::Range(-150.0f, 150.0f), 5, Random::Range(-150.0f, 150.0f)));
+    go->transform()->set_localScale(Vector3(8, 10, 8));
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = box, r->sharedMaterial = material;
+  }
+  Transform* crowd = GameObject::Create("Crowd")->transform();
+  std::vector<Transform*> agents;
+  for (int i = 0; i < kCharacters; ++i) {
+    auto* agent = GameObject::Create("Agent", crowd);
+    auto* model = GameObject::Create("Character", agent->transform());
+    model->transform()->set_localScale(Vector3::one * 1.3f);  // as the game scales its characters
+    auto* r = model->AddComponent<MeshRenderer>();
+    r->mesh = box, r->sharedMaterial = material;
+    agent->transform()->set_position(Vector3(Random::Range(-100.0f, 100.0f), 0, Random::Range(-100.0f, 100.0f)));
+    agents.push_back(agent->transform());
+  }
+  double us = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Transform* a : agents) {
+      a->set_position(a->position() + Vector3(0.1f, 0, 0.05f));
+      a->set_eulerAngles(Vector3(0, static_cast<float>(frames), 0));
+      (void)a->position();  // game rules read it, as they do every frame
+    }
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    Visibility::Refresh();
+    us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    ++frames;
+  }
+  const double perFrame = us / frames;
+  std::printf("visibility us/frame: %.1f ns per renderer: %.1f (%d moving agents, 150 buildings)\n", perFrame,
+              1000.0 * perFrame / (kCharacters + 150), kCharacters);
+}
+BENCHMARK(BM_VisibilityCrowd)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_RenderMatchView(benchmark::State& state) {
   static City city;

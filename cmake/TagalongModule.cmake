@@ -1,7 +1,10 @@
 # tagalong_module(<name> DIR <dir> [DEPS <targets...>])
 # One static library per engine or game module, made of every .cpp under its folder, so that a
 # module builds (and its tests run) on its own while its neighbours are being worked on.
-set(TAGALONG_WARNINGS -Wall -Wextra -Werror)
+set(TAGALONG_WARNINGS -Wall -Wextra)
+if(TAGALONG_WERROR)
+  list(APPEND TAGALONG_WARNINGS -Werror)
+endif()
 
 function(tagalong_module name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})

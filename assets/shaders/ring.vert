@@ -24,7 +24,10 @@ void main() {
   vec3 ux = axisX / max(rx * 2.0, 1e-5), uy = axisY / max(ry * 2.0, 1e-5), up = axisZ / max(height, 1e-5);
   vec2 dir = aPosition.xy * 2.0;
   vec3 radial = normalize(ux * dir.x + uy * dir.y);
-  vec3 world = centre + ux * dir.x * rx + uy * dir.y * ry + radial * aNormal.x + up * (aNormal.y * height + _LiftMetres);
+  // The safe circle's disc runs from the centre (across 0) out to the inner edge of its line.
+  float reach = aNormal.z > 2.5 ? aUv.y : 1.0;
+  vec3 world = centre + (ux * dir.x * rx + uy * dir.y * ry + radial * aNormal.x) * reach +
+               up * (aNormal.y * height + _LiftMetres);
   vWorldPos = world;
   vUv = aUv;
   vRing = vec4(aNormal.x, aNormal.y, aNormal.z, max(rx, ry));

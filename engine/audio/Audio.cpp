@@ -43,6 +43,9 @@ bool Audio::OpenDevice() {
   // channel handed to someone else while its owner still thinks it plays.
   Mix_ReserveChannels(kChannels);
   for (auto& c : channels_) c = Channel{};
+  // The mixer marks a paused channel with SDL's millisecond clock, and 0 reads as "not paused":
+  // a pause in the first millisecond after SDL started would be lost.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   open_ = true;
   pausedMute_ = false;
   return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -17,7 +18,26 @@ int64_t Le64(const uint8_t* p) {
   return static_cast<int64_t>(v);
 }
 
+// SDL allocates what the data chunk claims before reading it, so a few bytes claiming gigabytes
+// would take the memory: the chunk must fit in the file.
+bool WavDataFits(const std::vector<uint8_t>& b, std::string& error) {
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const uint64_t size = Le32(b.data() + at + 4);
+    const uint64_t room = b.size() - (at + 8);
+    if (std::memcmp(b.data() + at, "data", 4) == 0) {
+      if (size <= room) return true;
+      error = "WAV data chunk claims " + std::to_string(size) + " bytes; the file holds " + std::to_string(room);
+      return false;
+    }
+    if (size > room) break;
+    at += 8 + size + (size & 1);  // chunks are padded to an even length
+  }
+  error = "WAV file has no data chunk";
+  return false;
+}
+
 std::optional<SoundInfo> ReadWav(const std::vector<uint8_t>& bytes, std::string& error) {
+  if (!WavDataFits(bytes, error)) return std::nullopt;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec format;
   Uint8* buffer = nullptr;

@@ -80,14 +80,23 @@ int Log::Count(LogLevel level) {
   return s.counts[static_cast<int>(level)];
 }
 
-void Log::AddFileSink(const std::string& path) {
+bool Log::AddFileSink(const std::string& path) {
   auto& s = State();
-  auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> sink;
+  try {
+    sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+  } catch (const spdlog::spdlog_ex& e) {
+    Error("cannot write the log to {}: {}", path, e.what());
+    return false;
+  }
   sink->set_pattern("[%H:%M:%S.%e] [%l] %v");
   s.logger->sinks().push_back(sink);
+  return true;
 }
 
 void Log::SetStderrLevel(LogLevel level) { State().logger->sinks().front()->set_level(ToSpd(level)); }
+
+void Log::MuteStderr() { State().logger->sinks().front()->set_level(spdlog::level::off); }
 
 void Log::SetListener(std::function<void(const LogLine&)> listener) {
   auto& s = State();

@@ -44,10 +44,12 @@ class Log {
   static std::vector<LogLine> Lines();
   /// Counts lines ever written at a level; tests use it to check that a fault was reported.
   static int Count(LogLevel level);
-  /// Also write every line to a file.
-  static void AddFileSink(const std::string& path);
+  /// Also write every line to a file; false (and an error line) when it cannot be opened.
+  static bool AddFileSink(const std::string& path);
   /// Minimum level printed to stderr (the ring buffer keeps everything).
   static void SetStderrLevel(LogLevel level);
+  /// Nothing to stderr at all (fuzzers, whose own reports must stay readable).
+  static void MuteStderr();
   /// Called for every line (the console window uses it to scroll).
   static void SetListener(std::function<void(const LogLine&)> listener);
   /// Forgets the once-keys and counters (between tests).

@@ -7,7 +7,9 @@
 namespace engine {
 
 /// Key → int, float or string preferences in one JSON file. Writes are atomic (temporary file,
-/// flush, rename); an unreadable file is moved aside as "<name>.corrupt-<time>" and never overwritten.
+/// flush, rename). A file that does not parse is moved aside as "<name>.corrupt-<time>"; a file
+/// that cannot be read (no permission) is left alone and this run saves nothing over it. Numbers
+/// beyond an int or a float are clamped on load; non-finite floats are never stored.
 class Prefs {
  public:
   /// Reads the file at `path` (missing is fine: empty preferences).

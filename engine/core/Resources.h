@@ -26,7 +26,8 @@ class Resources {
   /// True when `path` stays inside the root (no absolute paths, no "..").
   static bool IsSafePath(const std::string& path);
 
-  /// A text asset (".txt", ".json", ".tsv" or as given).
+  /// A text asset (".txt", ".json", ".tsv" or as given). Bytes that are not UTF-8 become U+FFFD
+  /// with one log line naming the file.
   static std::optional<std::string> LoadText(const std::string& path);
   /// A JSON asset; a parse error is logged with the file name.
   static std::optional<Json> LoadJson(const std::string& path);

@@ -34,16 +34,32 @@ std::string ChildPath(const std::string& parent, const std::string& name) {
 
 }  // namespace
 
-GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent, const std::string& parentPath) {
+GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent, const std::string& parentPath,
+                                   int depth) {
+  const std::string where = parentPath.empty() ? "<root>" : parentPath;
   if (!node.is_object()) {
-    b.ctx.Error(parentPath.empty() ? "<root>" : parentPath, "an object node must be a JSON object");
+    b.ctx.Error(where, "an object node must be a JSON object");
     return nullptr;
   }
-  std::string name = node.value("name", std::string());
+  // Deeper trees would overflow the stack here and in every walk over the hierarchy.
+  if (depth > kMaxDepth) {
+    b.ctx.Error(where, "children nested more than " + std::to_string(kMaxDepth) + " deep; the rest is skipped");
+    return nullptr;
+  }
+  auto nameIt = node.find("name");
+  if (nameIt != node.end() && !nameIt->is_string()) {
+    b.ctx.Error(where, "node name " + nameIt->dump() + " is not a string; the node is skipped");
+    return nullptr;
+  }
+  std::string name = nameIt != node.end() ? nameIt->get<std::string>() : std::string();
   GameObject* go = nullptr;
   bool fromPrefab = false;
   if (auto it = node.find("prefab"); it != node.end()) {
     std::string prefabPath = it->is_string() ? it->get<std::string>() : std::string();
+    if (LoadingTemplates().count(prefabPath)) {  // would load itself until the stack runs out
+      b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' contains itself");
+      return nullptr;
+    }
     GameObject* prefab = prefabPath.empty() ? nullptr : Resources::LoadPrefab(prefabPath);
     if (!prefab) {
       b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' could not be loaded");
@@ -72,11 +88,12 @@ GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent
       }
     }
   }
-  ApplyNode(go, node, b, path, fromPrefab);
+  ApplyNode(go, node, b, path, fromPrefab, depth);
   return go;
 }
 
-void SceneLoader::ApplyNode(GameObject* go, const Json& node, Build& b, const std::string& path, bool fromPrefab) {
+void SceneLoader::ApplyNode(GameObject* go, const Json& node, Build& b, const std::string& path, bool fromPrefab,
+                            int depth) {
   const std::string where = path.empty() ? go->name() : path;
   static const std::set<std::string> known = {"name",      "active",     "layer",    "tag",
                                               "transform", "components", "children", "prefab"};
@@ -90,8 +107,8 @@ void SceneLoader::ApplyNode(GameObject* go, const Json& node, Build& b, const st
       b.ctx.Error(where + ".active", "expected true or false");
   }
   if (auto it = node.find("layer"); it != node.end()) {
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
-      go->layer = it->get<int>();
+    if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 32) {
+      go->layer = static_cast<int>(it->get<int64_t>());
     } else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0) {
       go->layer = Layers::NameToLayer(it->get<std::string>());
     } else {
@@ -114,7 +131,12 @@ void SceneLoader::ApplyNode(GameObject* go, const Json& node, Build& b, const st
       b.ctx.Error(where + ".components", "expected an array");
     } else {
       for (const Json& cj : *it) {
-        std::string typeName = cj.is_object() ? cj.value("type", std::string()) : std::string();
+        auto typeIt = cj.is_object() ? cj.find("type") : cj.end();
+        if (typeIt == cj.end() || !typeIt->is_string()) {
+          b.ctx.Error(where, "a component needs a \"type\" string; skipped");
+          continue;
+        }
+        const std::string typeName = typeIt->get<std::string>();
         const ComponentType* type = TypeRegistry::Find(typeName);
         if (!type) {
           b.ctx.Error(where, "unknown component type '" + typeName + "'");
@@ -137,7 +159,7 @@ void SceneLoader::ApplyNode(GameObject* go, const Json& node, Build& b, const st
     if (!it->is_array()) {
       b.ctx.Error(where + ".children", "expected an array");
     } else {
-      for (const Json& child : *it) BuildNode(child, b, go->transform(), path);
+      for (const Json& child : *it) BuildNode(child, b, go->transform(), path, depth + 1);
     }
   }
 }
@@ -186,7 +208,7 @@ std::vector<GameObject*> SceneLoader::LoadScene(const Json& file, const std::str
     return roots;
   }
   for (const Json& node : *objects)
-    if (GameObject* go = BuildNode(node, b, nullptr, "")) roots.push_back(go);
+    if (GameObject* go = BuildNode(node, b, nullptr, "", 0)) roots.push_back(go);
   ResolveRefs(b);
   for (GameObject* go : roots) e->MoveToScene(go, sceneHandle);  // also lists it as a root
   for (GameObject* go : roots) e->ActivateNew(go);
@@ -198,7 +220,7 @@ GameObject* SceneLoader::LoadTemplate(const Json& file, const std::string& fileN
   if (!e) return nullptr;
   LoadingTemplates().insert(fileName);
   Build b(fileName, *e, true);
-  GameObject* root = BuildNode(file, b, nullptr, "");
+  GameObject* root = BuildNode(file, b, nullptr, "", 0);
   ResolveRefs(b);
   LoadingTemplates().erase(fileName);
   return root;

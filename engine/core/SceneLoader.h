@@ -23,11 +23,14 @@ class SceneLoader {
   static OrderedJson Save(const std::vector<GameObject*>& roots, bool singleRoot);
   /// "#A/B" path of `target` inside `roots` (empty when outside).
   static std::string PathInside(const std::vector<GameObject*>& roots, bool singleRoot, const Object* target);
+  /// How deep children may nest in a file; a deeper node is skipped with an error.
+  static constexpr int kMaxDepth = 256;
 
  private:
   struct Build;
-  static GameObject* BuildNode(const Json& node, Build& b, Transform* parent, const std::string& path);
-  static void ApplyNode(GameObject* go, const Json& node, Build& b, const std::string& path, bool isPrefabInstance);
+  static GameObject* BuildNode(const Json& node, Build& b, Transform* parent, const std::string& path, int depth);
+  static void ApplyNode(GameObject* go, const Json& node, Build& b, const std::string& path, bool isPrefabInstance,
+                        int depth);
   static void ResolveRefs(Build& b);
 };
 

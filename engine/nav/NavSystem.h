@@ -13,6 +13,7 @@ class NavMeshAgent;
 class NavMeshObstacle;
 class NavWorld;
 class NavCrowd;
+struct NavTileLayers;
 
 /// The navigation module: builds the walkable mesh when a scene loads, keeps run-time obstacles
 /// cut into it, and moves every NavMeshAgent as one crowd in the navigation phase of the frame.
@@ -36,6 +37,8 @@ class NavSystem {
   bool Build();
   /// True when a mesh exists.
   bool hasMesh() const;
+  /// True when the last Build reused the voxelised tiles of an earlier one.
+  bool lastBuildReused() const;
   /// Milliseconds the last Build took.
   double lastBuildMs() const { return lastBuildMs_; }
   /// Number of navigation polygons in the mesh.
@@ -88,6 +91,9 @@ class NavSystem {
   struct TrackedBox;
 
   std::unique_ptr<NavWorld> world_;
+  // The voxelised tiles of the last build: a scene whose ground and walls did not change (a
+  // reload, the home screen after a match) builds from them instead of voxelising again.
+  std::unique_ptr<NavTileLayers> layerStore_;
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<NavMeshAgent*> agents_;  // registration order: the crowd's update order
   std::vector<NavMeshObstacle*> obstacles_;

@@ -5,8 +5,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 constexpr int kMaxLayersPerTile = 4;  // stacked walkable levels in one tile column
 constexpr int kQueryNodes = 4096;     // enough for a path across the whole city
 constexpr unsigned short kWalkFlag = 1;
+constexpr unsigned kBuildThreads = 8;  // voxelising a city's tiles at start-up
 
 int NextPow2(int v) {
   int p = 1;
@@ -103,7 +106,6 @@ struct LayerMemo {
   float tileMinX = 0.0f, tileMinZ = 0.0f;
   std::vector<std::vector<unsigned char>> layers;  // header + raw layer data, as the cache stores them
 };
-using LayerMemos = std::map<std::vector<int>, LayerMemo>;
 
 bool AddLayers(dtTileCache& cache, const LayerMemo& memo, int tx, int tz, const float* bmin) {
   for (const auto& blob : memo.layers) {
@@ -123,17 +125,33 @@ bool AddLayers(dtTileCache& cache, const LayerMemo& memo, int tx, int tz, const 
   return true;
 }
 
-// Voxelises one tile (plus its border) and stores its layers in the cache.
-bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTileCache& cache,
-                     dtTileCacheCompressor& comp, LayerMemos& memos) {
+// One tile of the build: where it lies, what decides its layers, and who voxelises them. A tile
+// whose ground is the same cell for cell as an earlier tile's and has no wall nearby takes that
+// tile's layers: a city's ground is mostly identical open tiles, and voxelising is most of the
+// build time.
+struct TilePlan {
+  int tx = 0, tz = 0;
+  float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
+  std::vector<int> key;  // per ground rectangle over the tile: its cells and height
+  bool walls = false;
+  int source = -1;  // the plan whose layers this tile takes; -1: voxelises its own
+  LayerMemo layers;
+  bool built = false;
+};
+
+TilePlan PlanTile(const TileInput& in, int tx, int tz) {
+  TilePlan t;
+  t.tx = tx;
+  t.tz = tz;
   const int ts = in.s.tileSizeCells;
   const float cs = in.s.cellSize, ch = in.s.cellHeight;
   const int size = ts + in.border * 2;
-  float bmin[3] = {in.origin[0] + (tx * ts - in.border) * cs, in.origin[1], in.origin[2] + (tz * ts - in.border) * cs};
-  float bmax[3] = {bmin[0] + size * cs, in.top, bmin[2] + size * cs};
-
+  t.bmin[0] = in.origin[0] + (tx * ts - in.border) * cs, t.bmin[1] = in.origin[1];
+  t.bmin[2] = in.origin[2] + (tz * ts - in.border) * cs;
+  t.bmax[0] = t.bmin[0] + size * cs, t.bmax[1] = in.top, t.bmax[2] = t.bmin[2] + size * cs;
+  const float* bmin = t.bmin;
+  const float* bmax = t.bmax;
   // The cells each ground rectangle covers: with no wall nearby they decide the tile entirely.
-  std::vector<int> key;
   for (const NavGroundRect& g : in.ground) {
     const int x0 = std::max(0, static_cast<int>(std::ceil((g.minX - bmin[0]) / cs - 0.5f)));
     const int x1 = std::min(size - 1, static_cast<int>(std::floor((g.maxX - bmin[0]) / cs - 0.5f)));
@@ -141,20 +159,23 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
     const int z1 = std::min(size - 1, static_cast<int>(std::floor((g.maxZ - bmin[2]) / cs - 0.5f)));
     if (x0 > x1 || z0 > z1) continue;
     const int top = std::clamp(static_cast<int>(std::lround((g.y - bmin[1]) / ch)), 1, RC_SPAN_MAX_HEIGHT);
-    key.insert(key.end(), {x0, x1, z0, z1, top});
+    t.key.insert(t.key.end(), {x0, x1, z0, z1, top});
   }
-  if (key.empty()) return true;
-  bool walls = false;
   for (const NavBox& b : in.baked) {
     const float reach = std::max(b.halfExtents.x, b.halfExtents.z) * 1.4143f;
-    walls |= b.center.x + reach > bmin[0] && b.center.x - reach < bmax[0] && b.center.z + reach > bmin[2] &&
-             b.center.z - reach < bmax[2];
+    t.walls |= b.center.x + reach > bmin[0] && b.center.x - reach < bmax[0] && b.center.z + reach > bmin[2] &&
+               b.center.z - reach < bmax[2];
   }
-  if (!walls)
-    if (auto it = memos.find(key); it != memos.end()) return AddLayers(cache, it->second, tx, tz, bmin);
+  return t;
+}
 
+// Voxelises one tile (plus its border) into its layers.
+bool VoxeliseTile(rcContext& ctx, const TileInput& in, dtTileCacheCompressor& comp, TilePlan& t) {
+  const int size = in.s.tileSizeCells + in.border * 2;
+  const float cs = in.s.cellSize, ch = in.s.cellHeight;
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, ch)) return false;
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, t.bmin, t.bmax, cs, ch)) return false;
+  const std::vector<int>& key = t.key;
   for (size_t k = 0; k < key.size(); k += 5) {
     const auto smax = static_cast<unsigned short>(key[k + 4]);
     for (int z = key[k + 2]; z <= key[k + 3]; ++z)
@@ -180,14 +201,14 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
 
   std::unique_ptr<rcHeightfieldLayerSet, LayerSetDeleter> lset(rcAllocHeightfieldLayerSet());
   if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, in.border, in.walkableHeight, *lset)) return false;
-  LayerMemo memo{bmin[0], bmin[2], {}};
+  t.layers = LayerMemo{t.bmin[0], t.bmin[2], {}};
   for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
     const rcHeightfieldLayer& layer = lset->layers[i];
     dtTileCacheLayerHeader header{};
     header.magic = DT_TILECACHE_MAGIC;
     header.version = DT_TILECACHE_VERSION;
-    header.tx = tx;
-    header.ty = tz;
+    header.tx = t.tx;
+    header.ty = t.tz;
     header.tlayer = i;
     dtVcopy(header.bmin, layer.bmin);
     dtVcopy(header.bmax, layer.bmax);
@@ -203,18 +224,101 @@ bool BuildTileLayers(rcContext& ctx, const TileInput& in, int tx, int tz, dtTile
     int dataSize = 0;
     if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize)))
       return false;
-    memo.layers.emplace_back(data, data + dataSize);
+    t.layers.layers.emplace_back(data, data + dataSize);
     dtFree(data);
   }
-  if (!AddLayers(cache, memo, tx, tz, bmin)) return false;
-  if (!walls) memos.emplace(std::move(key), std::move(memo));
   return true;
+}
+
+// Voxelises the tiles that need it on a few threads: each tile's layers depend on its own input
+// only, and they go into the cache afterwards in tile order, so the mesh is the same as from one
+// thread.
+void VoxeliseAll(const TileInput& in, dtTileCacheCompressor& comp, std::vector<TilePlan>& plans) {
+  std::vector<TilePlan*> work;
+  for (TilePlan& t : plans)
+    if (t.source < 0 && !t.key.empty()) work.push_back(&t);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kBuildThreads);
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    rcContext ctx(false);
+    for (size_t i = next++; i < work.size(); i = next++) work[i]->built = VoxeliseTile(ctx, in, comp, *work[i]);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < threads && i < work.size(); ++i) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+namespace {
+
+// FNV-1a over the exact bits of the input, field by field (no padding bytes).
+struct KeyHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(T v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+// Bumped whenever the tile build itself changes, so that layers of an older build never pass.
+constexpr uint32_t kLayerFormat = 1;
+
+}  // namespace
+
+uint64_t NavWorld::ContentKey(const NavBuildSettings& s, const std::vector<NavGroundRect>& ground,
+                              const std::vector<NavBox>& baked) {
+  KeyHash k;
+  k.Add(kLayerFormat);
+  k.Add(static_cast<uint32_t>(DT_TILECACHE_VERSION));
+  for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.cellSize, s.cellHeight, s.maxEdgeError}) k.Add(f);
+  k.Add(s.tileSizeCells);
+  k.Add(ground.size());
+  for (const NavGroundRect& g : ground)
+    for (float f : {g.minX, g.minZ, g.maxX, g.maxZ, g.y}) k.Add(f);
+  k.Add(baked.size());
+  for (const NavBox& b : baked)
+    for (float f :
+         {b.center.x, b.center.y, b.center.z, b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.yawRadians})
+      k.Add(f);
+  return k.h;
+}
+
+namespace {
+
+bool AddStoredTiles(dtTileCache& cache, const NavTileLayers& layers) {
+  for (const auto& blob : layers.tiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, blob.data(), blob.size());
+    if (dtStatusFailed(cache.addTile(data, static_cast<int>(blob.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(data);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Tiles go in by slot order, which is the order they were added in: added again in that order
+// they land in the same slots, so the mesh and its references come out the same.
+void StoreTiles(const dtTileCache& cache, NavTileLayers& out) {
+  out.tiles.clear();
+  for (int i = 0; i < cache.getTileCount(); ++i) {
+    const dtCompressedTile* t = cache.getTile(i);
+    if (t->header) out.tiles.emplace_back(t->data, t->data + t->dataSize);
+  }
 }
 
 }  // namespace
 
 std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std::vector<NavGroundRect>& ground,
-                                           const std::vector<NavBox>& baked, std::string& error) {
+                                           const std::vector<NavBox>& baked, std::string& error,
+                                           NavTileLayers* layers) {
   if (ground.empty()) {
     error = "no walkable ground";
     return nullptr;
@@ -293,14 +397,39 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
     return nullptr;
   }
 
-  rcContext ctx(false);
-  LayerMemos memos;
+  const uint64_t key = layers ? ContentKey(s, ground, baked) : 0;
+  if (layers && layers->key == key && !layers->tiles.empty()) {
+    if (!AddStoredTiles(*w->cache, *layers)) {
+      error = "stored tiles could not be added";
+      return nullptr;
+    }
+    w->reusedLayers_ = true;
+    return w;
+  }
+  std::vector<TilePlan> plans;
+  std::map<std::vector<int>, int> firstOpen;  // open tiles' keys: the first plan voxelising each
   for (int tz = 0; tz < tilesZ; ++tz)
-    for (int tx = 0; tx < tilesX; ++tx)
-      if (!BuildTileLayers(ctx, in, tx, tz, *w->cache, *w->compressor_, memos)) {
-        error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " failed to build";
-        return nullptr;
+    for (int tx = 0; tx < tilesX; ++tx) {
+      TilePlan t = PlanTile(in, tx, tz);
+      if (!t.walls && !t.key.empty()) {
+        auto [it, fresh] = firstOpen.emplace(t.key, static_cast<int>(plans.size()));
+        if (!fresh) t.source = it->second;
       }
+      plans.push_back(std::move(t));
+    }
+  VoxeliseAll(in, *w->compressor_, plans);
+  for (const TilePlan& t : plans) {
+    if (t.key.empty()) continue;
+    const TilePlan& from = t.source < 0 ? t : plans[static_cast<size_t>(t.source)];
+    if (!from.built || !AddLayers(*w->cache, from.layers, t.tx, t.tz, t.bmin)) {
+      error = "tile " + std::to_string(t.tx) + "," + std::to_string(t.tz) + " failed to build";
+      return nullptr;
+    }
+  }
+  if (layers) {
+    layers->key = key;
+    StoreTiles(*w->cache, *layers);
+  }
   return w;
 }
 

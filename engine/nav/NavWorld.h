@@ -30,6 +30,13 @@ struct NavBox {
   float yawRadians = 0.0f;  // positive turns +z toward +x
 };
 
+/// The voxelised layers of every tile of one input, kept so that the same input builds its mesh
+/// again without Recast (a scene reloaded, a match replayed). `key` names the input.
+struct NavTileLayers {
+  uint64_t key = 0;
+  std::vector<std::vector<unsigned char>> tiles;  // tile-cache blobs (header and data), in the order added
+};
+
 /// The tiled mesh, its tile cache (removable obstacles) and a query object.
 class NavWorld {
  public:
@@ -37,8 +44,16 @@ class NavWorld {
 
   /// Builds every tile of the union of `ground` with `baked` boxes cut out; null and `error`
   /// set when the input cannot make a mesh.
+  /// `layers` (optional) holds the tiles of an earlier build: reused when its key matches this
+  /// input, filled with this build's tiles otherwise.
   static std::unique_ptr<NavWorld> Create(const NavBuildSettings& settings, const std::vector<NavGroundRect>& ground,
-                                          const std::vector<NavBox>& baked, std::string& error);
+                                          const std::vector<NavBox>& baked, std::string& error,
+                                          NavTileLayers* layers = nullptr);
+  /// Names an input: any change to the settings, the ground or the baked boxes changes it.
+  static uint64_t ContentKey(const NavBuildSettings& settings, const std::vector<NavGroundRect>& ground,
+                             const std::vector<NavBox>& baked);
+  /// True when the last Create reused stored layers instead of voxelising.
+  bool reusedLayers() const { return reusedLayers_; }
 
   /// Cuts a removable box out of the mesh (takes effect at the next Update); 0 when it could not.
   uint32_t AddBox(const NavBox& box);
@@ -77,6 +92,7 @@ class NavWorld {
   std::unique_ptr<dtTileCacheMeshProcess> process_;
   std::map<uint32_t, std::vector<dtObstacleRef>> handles_;  // one shape may need several pieces
   uint32_t nextHandle_ = 1;
+  bool reusedLayers_ = false;
   std::vector<std::vector<int>> islands_;  // by tile index, then polygon index
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PlaneMath.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ ENGINE_COMPONENT(CharacterController);
 
 CharacterController::~CharacterController() {
   // Here, while this is still a character controller: the base class no longer knows its body.
-  if (world()) world()->ForgetCollider(this);
+  if (world()) PhysicsMembership::ForgetCollider(*world(), this);
 }
 
 void CharacterController::Move(const Vector3& delta) {

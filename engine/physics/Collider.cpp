@@ -5,13 +5,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ColliderLink.h"
+#include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PlaneMath.h"
 
 namespace engine {
 
 Collider::~Collider() {
-  if (world_) world_->ForgetCollider(this);
+  if (link_) PhysicsMembership::ForgetCollider(*link_->world, this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return link_ ? link_->body : nullptr; }
+
+PhysicsWorld* Collider::world() const { return link_ ? link_->world : nullptr; }
+
+void Collider::MarkShapeDirty() {
+  if (link_) link_->shapeDirty = true;
 }
 
 void Collider::OnEnable() {
@@ -21,17 +30,17 @@ void Collider::OnEnable() {
                      "a collider was enabled with no physics world; call PhysicsWorld::Install first");
     return;
   }
-  w->AddCollider(this);
+  PhysicsMembership::AddCollider(*w, this);
 }
 
 void Collider::OnDisable() {
-  if (world_) world_->RemoveCollider(this);
+  if (link_) PhysicsMembership::RemoveCollider(*link_->world, this);
 }
 
 void Collider::set_isTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  if (world_) world_->RebuildCollider(this);
+  if (link_) PhysicsMembership::RebuildCollider(*link_->world, this);
 }
 
 void Collider::RefuseSize(const std::string& what) const {

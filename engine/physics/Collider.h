@@ -6,14 +6,12 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 
-class b2Body;
-class b2Fixture;
-
 namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
 struct BodyLink;
+struct ColliderLink;
 
 /// The outline of a collider on the ground plane, in its object's frame with the scale applied.
 struct PlanarShape {
@@ -38,7 +36,7 @@ class Collider : public Behaviour {
   /// Switching between trigger and solid ends the current contacts (with exit events).
   void set_isTrigger(bool trigger);
   /// The rigidbody this collider moves with, or null when it is static.
-  Rigidbody* attachedRigidbody() const { return body_; }
+  Rigidbody* attachedRigidbody() const;
   /// World box around the collider: x and z from the outline, y from its height range.
   Bounds bounds() const;
   /// Nearest point of the collider to `point` (the point itself when inside), height clamped to the bounds.
@@ -58,30 +56,17 @@ class Collider : public Behaviour {
 
  protected:
   /// Sizes changed: the world rebuilds the shape before the next step.
-  void MarkShapeDirty() { shapeDirty_ = true; }
+  void MarkShapeDirty();
   /// Logs once per object that a size is refused.
   void RefuseSize(const std::string& what) const;
-  PhysicsWorld* world() const { return world_; }
+  PhysicsWorld* world() const;
   BodyLink* ownLink_ = nullptr;  // character controllers carry their own body
 
  private:
   friend class PhysicsWorld;
   bool isTrigger_ = false;
 
-  // World state, never copied.
-  PhysicsWorld* world_ = nullptr;
-  Rigidbody* body_ = nullptr;     // attached rigidbody
-  b2Body* b2body_ = nullptr;      // the body that carries the fixture
-  b2Fixture* fixture_ = nullptr;  // null when refused or not in a world
-  PlanarShape local_;             // outline in the carrying body's frame (centre, plus `angle_`)
-  float angle_ = 0.0f;            // box angle in the carrying body's frame, radians
-  Vector3 scale_ = Vector3::one;  // world scale the outline was built with
-  uint32_t version_ = 0;          // transform version last synced (own static bodies)
-  int layer_ = 0;                 // layer the fixture is filtered with
-  int index_ = -1;                // slot in the world's collider list
-  bool ownsBody_ = false;         // a static body of its own
-  bool shapeDirty_ = false;
-  bool onChild_ = false;  // on a child of its rigidbody: its offset may change
+  ColliderLink* link_ = nullptr;  // the world's state of this collider; null outside a world
 };
 
 }  // namespace engine

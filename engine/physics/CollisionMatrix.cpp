@@ -34,6 +34,18 @@ bool ReadSide(const Json& j, std::vector<int>& out) {
 
 void CollisionMatrix::Reset() {
   for (auto& r : rows_) r = ~0u;
+  separating_ = 0;
+}
+
+void CollisionMatrix::SetSeparatesItself(int layer, bool on) {
+  if (layer < 0 || layer > 31) {
+    Log::Warning("crowd separation: layer {} is outside 0..31", layer);
+    return;
+  }
+  if (on)
+    separating_ |= 1u << layer;
+  else
+    separating_ &= ~(1u << layer);
 }
 
 void CollisionMatrix::SetIgnore(int a, int b, bool ignore) {
@@ -71,6 +83,14 @@ void CollisionMatrix::LoadFromConfig() {
     for (int a : left)
       for (int b : right) SetIgnore(a, b, true);
   }
+  auto separate = it->find("separate");
+  if (separate == it->end()) return;
+  std::vector<int> layers;
+  if (!ReadSide(*separate, layers)) {
+    Log::Error("config/layers.json: collisions.separate is not a list of known layer names: {}", separate->dump());
+    return;
+  }
+  for (int layer : layers) SetSeparatesItself(layer, true);
 }
 
 }  // namespace engine

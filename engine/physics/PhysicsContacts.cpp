@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/ObjectRegistry.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderLink.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -15,10 +16,6 @@ namespace engine {
 namespace {
 
 bool SamePair(Collider* a, Collider* b, Collider* x, Collider* y) { return (a == x && b == y) || (a == y && b == x); }
-
-Object* Resolve(uint64_t r) {
-  return ObjectRegistry::Resolve(static_cast<uint32_t>(r >> 32), static_cast<uint32_t>(r & 0xffffffffu));
-}
 
 }  // namespace
 
@@ -66,9 +63,9 @@ void PhysicsWorld::RemoveTriggerPair(Collider* a, Collider* b) {
 }
 
 // Events of the last step not delivered yet that name a collider about to leave: a begin is
-// dropped (its contact is about to end, and an enter never seen needs no exit); an end is
-// delivered now, while the collider still exists.
-void PhysicsWorld::CancelPending(Collider* c, bool silent,
+// dropped (its contact is about to end, and an enter never seen needs no exit); an end joins the
+// exits the removal delivers, unless the removal is silent.
+void PhysicsWorld::CancelPending(Collider* c, bool silent, std::vector<ContactEvent>& ends,
                                  std::vector<std::pair<Collider*, Collider*>>& cancelledBegins) {
   if (dispatching_ && dispatchIndex_ > 0) {
     ContactEvent& current = pending_[dispatchIndex_ - 1];
@@ -78,18 +75,10 @@ void PhysicsWorld::CancelPending(Collider* c, bool silent,
     ContactEvent& ev = pending_[i];
     if (ev.cancelled || (ev.a != c && ev.b != c)) continue;
     ev.cancelled = true;
-    if (ev.begin) {
+    if (ev.begin)
       cancelledBegins.emplace_back(ev.a, ev.b);
-    } else if (!silent) {
-      if (ev.trigger) RemoveTriggerPair(ev.a, ev.b);
-      const Hook hook = ev.trigger ? Hook::TriggerExit : Hook::CollisionExit;
-      Collider* a = ev.a;
-      Collider* b = ev.b;
-      uint64_t ra = (static_cast<uint64_t>(a->registrySlot()) << 32) | a->registryGeneration();
-      uint64_t rb = (static_cast<uint64_t>(b->registrySlot()) << 32) | b->registryGeneration();
-      Deliver(a, b, hook);
-      if (Resolve(ra) == a && Resolve(rb) == b) Deliver(b, a, hook);
-    }
+    else if (!silent)
+      ends.push_back(ev);
   }
 }
 
@@ -102,27 +91,24 @@ void PhysicsWorld::DeliverEnded(std::vector<ContactEvent>& ended,
     if (neverEntered) continue;
     if (ev.trigger) RemoveTriggerPair(ev.a, ev.b);
     const Hook hook = ev.trigger ? Hook::TriggerExit : Hook::CollisionExit;
-    uint64_t ra = (static_cast<uint64_t>(ev.a->registrySlot()) << 32) | ev.a->registryGeneration();
-    uint64_t rb = (static_cast<uint64_t>(ev.b->registrySlot()) << 32) | ev.b->registryGeneration();
+    const Ref<Collider> a(ev.a), b(ev.b);
     Deliver(ev.a, ev.b, hook);
-    if (Resolve(ra) == ev.a && Resolve(rb) == ev.b) Deliver(ev.b, ev.a, hook);
+    if (a.get() == ev.a && b.get() == ev.b) Deliver(ev.b, ev.a, hook);
   }
 }
 
 // Hooks go to the collider's object and, when the collider sits on a child, to its rigidbody's too.
 void PhysicsWorld::Deliver(Collider* self, Collider* other, Hook hook) {
-  const uint32_t otherSlot = other->registrySlot(), otherGen = other->registryGeneration();
-  const uint32_t selfSlot = self->registrySlot(), selfGen = self->registryGeneration();
+  const Ref<Collider> otherRef(other), selfRef(self);
   GameObject* go = self->gameObject();
-  Rigidbody* rb = self->body_;
+  Rigidbody* rb = self->link_->body;
   GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
-  uint64_t bodyRef = bodyObject ? (static_cast<uint64_t>(rb->registrySlot()) << 32) | rb->registryGeneration() : 0;
-  DeliverTo(self, other, hook, otherSlot, otherGen);
-  if (bodyObject && ObjectRegistry::Resolve(selfSlot, selfGen) == self && Resolve(bodyRef) == rb)
-    DeliverTo(rb, other, hook, otherSlot, otherGen);
+  const Ref<Rigidbody> bodyRef(bodyObject ? rb : nullptr);
+  DeliverTo(self, other, hook, otherRef);
+  if (bodyObject && selfRef.get() == self && bodyRef.get() == rb) DeliverTo(rb, other, hook, otherRef);
 }
 
-void PhysicsWorld::DeliverTo(Component* owner, Collider* other, Hook hook, uint32_t otherSlot, uint32_t otherGen) {
+void PhysicsWorld::DeliverTo(Component* owner, Collider* other, Hook hook, const Ref<Collider>& otherRef) {
   const uint32_t bit = hook <= Hook::TriggerExit ? kHookTrigger : kHookCollision;
   GameObject* go = owner->gameObject();
   const size_t depth = static_cast<size_t>(hookDepth_);
@@ -130,16 +116,15 @@ void PhysicsWorld::DeliverTo(Component* owner, Collider* other, Hook hook, uint3
   hookScratch_[depth].clear();
   for (auto& c : go->components()) {
     const ComponentType* t = c->type();
-    if (t && t->Has(bit) && c->isActiveAndEnabled())
-      hookScratch_[depth].push_back((static_cast<uint64_t>(c->registrySlot()) << 32) | c->registryGeneration());
+    if (t && t->Has(bit) && c->isActiveAndEnabled()) hookScratch_[depth].emplace_back(c.get());
   }
   if (hookScratch_[depth].empty()) return;
   ++hookDepth_;
   // Index access: a hook may nest a delivery, which may grow the scratch lists.
   for (size_t i = 0; i < hookScratch_[depth].size(); ++i) {
-    auto* c = static_cast<Component*>(Resolve(hookScratch_[depth][i]));
+    Component* c = hookScratch_[depth][i].get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (ObjectRegistry::Resolve(otherSlot, otherGen) != other) break;
+    if (otherRef.get() != other) break;
     switch (hook) {
       case Hook::TriggerEnter: c->OnTriggerEnter(other); break;
       case Hook::TriggerStay: c->OnTriggerStay(other); break;

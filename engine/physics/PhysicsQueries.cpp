@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderLink.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneMath.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,8 +44,7 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
   }
   candidates_.clear();
   if (UseGrid(radius)) {
-    staticGrid_.Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
-    bodyGrid_.Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
+    grids_.Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
     return TakeNearest(results);
   }
   // The shape data lives in the collider (centre, half extents, angle in the body's frame), which
@@ -69,11 +69,11 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
         d = std::sqrt(sq) - circle->m_radius;
       } else {
         const Collider* box = ColliderOf(f);
-        const b2Vec2 wc = b2Mul(xf, b2Vec2(box->local_.cx, box->local_.cz));
-        const b2Rot rot = b2Mul(xf.q, b2Rot(box->angle_));
+        const b2Vec2 wc = b2Mul(xf, b2Vec2(box->link_->local.cx, box->link_->local.cz));
+        const b2Rot rot = b2Mul(xf.q, b2Rot(box->link_->angle));
         const b2Vec2 l = b2MulT(rot, q - wc);
-        const float dx = std::max(std::fabs(l.x) - box->local_.hx, 0.0f);
-        const float dz = std::max(std::fabs(l.y) - box->local_.hz, 0.0f);
+        const float dx = std::max(std::fabs(l.x) - box->link_->local.hx, 0.0f);
+        const float dz = std::max(std::fabs(l.y) - box->link_->local.hz, 0.0f);
         d = std::sqrt(dx * dx + dz * dz);
         if (d > r) return true;
       }
@@ -109,79 +109,11 @@ int PhysicsWorld::TakeNearest(std::span<Collider*> results) {
 }
 
 bool PhysicsWorld::UseGrid(float radius) {
-  if (!settings.queryGrid || stepping_ || radius > QueryGrid::kMaxRadius) return false;
-  if (gridStale_) {
-    if (gridBuiltSinceStep_) return false;  // colliders keep changing between steps: not worth a rebuild each
-    RebuildGrid();
-  }
-  return true;
+  return settings.queryGrid && !stepping_ && grids_.Ready(radius, colliders_);
 }
 
 void PhysicsWorld::RebuildQueryGrid() {
-  if (!stepping_) RebuildGrid();
-}
-
-// The same numbers the tree path tests with: body transforms as of the last step (or of the
-// collider's creation since), layers from the fixtures' filters.
-void PhysicsWorld::RebuildGrid() {
-  PatchStaticGrid();
-  const bool statics = staticStale_;
-  staticStale_ = false;
-  for (QueryGrid* grid : {&staticGrid_, &bodyGrid_}) {
-    if (grid == &staticGrid_ && !statics) continue;
-    Fill(grid == &staticGrid_);
-    grid->Build(gridShapes_);
-  }
-  gridStale_ = false;
-  gridBuiltSinceStep_ = true;
-}
-
-// Colliders that moved since the static grid was built, and nothing else changed: each is moved
-// in place; one that cannot be has the whole static grid built again.
-void PhysicsWorld::PatchStaticGrid() {
-  if (!staticStale_)
-    for (const Collider* c : movedStatics_)
-      if (!c->fixture_ || !staticGrid_.Move(GridShape(c))) {
-        staticStale_ = true;
-        break;
-      }
-  movedStatics_.clear();
-}
-
-void PhysicsWorld::Fill(bool statics) {
-  gridShapes_.clear();
-  gridShapes_.reserve(colliders_.size());
-  for (Collider* c : colliders_)
-    if (c->fixture_ && c->ownsBody_ == statics) gridShapes_.push_back(GridShape(c));
-}
-
-QueryGrid::Shape PhysicsWorld::GridShape(const Collider* c) {
-  const b2Fixture* f = c->fixture_;
-  QueryGrid::Shape s;
-  const b2Transform& xf = f->GetBody()->GetTransform();
-  if (f->GetType() == b2Shape::e_circle) {
-    const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
-    const b2Vec2 wc = b2Mul(xf, circle->m_p);
-    s.x = wc.x;
-    s.z = wc.y;
-    s.hx = circle->m_radius;
-  } else {
-    const b2Vec2 wc = b2Mul(xf, b2Vec2(c->local_.cx, c->local_.cz));
-    const b2Rot rot = b2Mul(xf.q, b2Rot(c->angle_));
-    s.x = wc.x;
-    s.z = wc.y;
-    s.hx = c->local_.hx;
-    s.hz = c->local_.hz;
-    s.c = rot.c;
-    s.s = rot.s;
-    s.box = true;
-  }
-  const int layer = f->GetFilterData().groupIndex;
-  s.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-  s.trigger = f->IsSensor();
-  s.id = c->GetInstanceID();
-  s.collider = const_cast<Collider*>(c);
-  return s;
+  if (!stepping_) grids_.Rebuild(colliders_);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(const Vector3& center, float radius, uint32_t mask,
@@ -305,9 +237,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastEvery(const Vector3& origin, const 
 void PhysicsWorld::DebugLines(std::vector<DebugLine>& out) const {
   static const Color kStatic(0.6f, 0.6f, 0.6f), kDynamic(0.2f, 0.9f, 0.3f), kSleeping(0.15f, 0.4f, 0.2f),
       kKinematic(0.3f, 0.6f, 1.0f), kTrigger(1.0f, 0.85f, 0.1f);
-  for (const Collider* c : colliders_) {
-    if (!c->fixture_) continue;
-    const b2Body* b = c->b2body_;
+  for (const auto& link : colliders_) {
+    const Collider* c = link->collider;
+    if (!c->link_->fixture) continue;
+    const b2Body* b = c->link_->b2body;
     Color color = kStatic;
     if (c->isTrigger_)
       color = kTrigger;
@@ -318,18 +251,18 @@ void PhysicsWorld::DebugLines(std::vector<DebugLine>& out) const {
     const float y = c->transform()->position().y;
     const b2Transform& xf = b->GetTransform();
     auto at = [&](b2Vec2 v) { return Vector3(v.x, y, v.y); };
-    if (c->local_.kind == PlanarShape::Kind::Circle) {
+    if (c->link_->local.kind == PlanarShape::Kind::Circle) {
       constexpr int kSegments = 16;
-      const b2Vec2 wc = b2Mul(xf, b2Vec2(c->local_.cx, c->local_.cz));
+      const b2Vec2 wc = b2Mul(xf, b2Vec2(c->link_->local.cx, c->link_->local.cz));
       for (int i = 0; i < kSegments; ++i) {
         float a0 = 2.0f * b2_pi * static_cast<float>(i) / kSegments;
         float a1 = 2.0f * b2_pi * static_cast<float>(i + 1) / kSegments;
-        b2Vec2 p0 = wc + c->local_.radius * b2Vec2(std::cos(a0), std::sin(a0));
-        b2Vec2 p1 = wc + c->local_.radius * b2Vec2(std::cos(a1), std::sin(a1));
+        b2Vec2 p0 = wc + c->link_->local.radius * b2Vec2(std::cos(a0), std::sin(a0));
+        b2Vec2 p1 = wc + c->link_->local.radius * b2Vec2(std::cos(a1), std::sin(a1));
         out.push_back({at(p0), at(p1), color});
       }
     } else {
-      const auto* poly = static_cast<const b2PolygonShape*>(c->fixture_->GetShape());
+      const auto* poly = static_cast<const b2PolygonShape*>(c->link_->fixture->GetShape());
       for (int i = 0; i < poly->m_count; ++i) {
         b2Vec2 p0 = b2Mul(xf, poly->m_vertices[i]);
         b2Vec2 p1 = b2Mul(xf, poly->m_vertices[(i + 1) % poly->m_count]);

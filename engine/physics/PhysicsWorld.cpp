@@ -8,10 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderLink.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PlaneMath.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,11 +31,6 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 // Our filter ignores Box2D's category bits (16 are too few for 32 layers); the fixture's group
 // index carries the layer instead, so that the filter reads nothing outside the fixture.
 int FixtureLayer(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
-
-uint64_t PackRef(const Object* o) { return (static_cast<uint64_t>(o->registrySlot()) << 32) | o->registryGeneration(); }
-Object* Unpack(uint64_t r) {
-  return ObjectRegistry::Resolve(static_cast<uint32_t>(r >> 32), static_cast<uint32_t>(r & 0xffffffffu));
-}
 
 void WarnPosition(const Component* c, const Vector3& p) {
   Log::WarningOnce(
@@ -59,13 +56,21 @@ struct PhysicsWorld::Contacts final : b2ContactListener, b2ContactFilter {
 };
 
 void PhysicsWorld::OnContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
-  if (silent_) return;
+  if (sink_ == ContactSink::Nowhere) return;
   ContactEvent ev{ColliderOf(fa), ColliderOf(fb), begin, fa->IsSensor() || fb->IsSensor(), false};
-  if (removingFixture_)
+  if (sink_ == ContactSink::Removal)
     endedNow_.push_back(ev);
   else
     pending_.push_back(ev);
 }
+
+PhysicsWorld::ScopedContactSink::ScopedContactSink(PhysicsWorld& world, ContactSink sink)
+    : world_(world), previous_(world.sink_) {
+  // Inside a teardown nothing is reported, whatever is removed in it.
+  if (previous_ != ContactSink::Nowhere) world_.sink_ = sink;
+}
+
+PhysicsWorld::ScopedContactSink::~ScopedContactSink() { world_.sink_ = previous_; }
 
 // ---------------------------------------------------------------- lifetime
 
@@ -83,18 +88,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   // Components outliving the world (never with an engine, which frees objects first) forget it.
-  for (Collider* c : colliders_) {
-    c->world_ = nullptr;
-    c->fixture_ = nullptr;
-    c->b2body_ = nullptr;
-    c->index_ = -1;
-  }
+  for (auto& l : colliders_) l->collider->link_ = nullptr;
   for (BodyLink* l : links_) {
     l->body = nullptr;
     l->index = -1;
     if (l->rigidbody) l->rigidbody->world_ = nullptr;
   }
-  silent_ = true;
+  sink_ = ContactSink::Nowhere;
   world_.reset();
   if (current_ == this) current_ = nullptr;
 }
@@ -120,6 +120,11 @@ void PhysicsWorld::SetIgnoreLayerCollision(int a, int b, bool ignore) {
   matrixChanged_ = true;
 }
 
+void PhysicsWorld::SetLayerSeparatesItself(int layer, bool on) {
+  matrix_.SetSeparatesItself(layer, on);
+  matrixChanged_ = true;
+}
+
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::Step(float dt) {
@@ -127,16 +132,36 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   PushTransforms(dt);
   world_->SetContinuousPhysics(settings.continuousCollision);
+  separation_.BeforeStep(links_, matrix_, dt);
   world_->Step(dt, std::max(1, settings.velocityIterations), std::max(1, settings.positionIterations));
+  separation_.AfterStep();
   WriteBack(dt);
   stepping_ = false;
-  gridStale_ = true;
-  gridBuiltSinceStep_ = false;
+  grids_.Stepped();
   Dispatch();
+}
+
+PhysicsStepStats PhysicsWorld::LastStepStats() const {
+  PhysicsStepStats s;
+  s.contacts = world_->GetContactCount();
+  for (const b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) s.touching += c->IsTouching();
+  s.proxies = world_->GetProxyCount();
+  s.placed = placedThisStep_;
+  s.members = static_cast<int>(separation_.memberCount());
+  s.memberPairs = static_cast<int>(separation_.pairCount());
+  const b2Profile& p = world_->GetProfile();
+  s.collideMs = p.collide;
+  s.solveMs = p.solve;
+  s.solveInitMs = p.solveInit;
+  s.solveVelocityMs = p.solveVelocity;
+  s.solvePositionMs = p.solvePosition;
+  s.broadphaseMs = p.broadphase;
+  return s;
 }
 
 void PhysicsWorld::PushTransforms(float dt) {
   if (matrixChanged_) ApplyLayerRules();
+  placedThisStep_ = 0;
   for (BodyLink* l : links_) {
     b2Body* b = l->body;
     Transform* t = l->transform;
@@ -146,6 +171,7 @@ void PhysicsWorld::PushTransforms(float dt) {
       if (plane::Usable(p)) {
         Quaternion q = t->rotation();
         float angle = plane::BodyAngle(q);
+        ++placedThisStep_;
         b->SetTransform(b2Vec2(p.x, p.z), angle);
         b->SetAwake(true);
         l->height = p.y;
@@ -176,71 +202,72 @@ void PhysicsWorld::PushTransforms(float dt) {
       }
     }
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
+  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]->collider);
 }
 
 void PhysicsWorld::SyncCollider(Collider* c) {
   GameObject* go = c->gameObject();
-  if (go->layer != c->layer_) {
-    c->layer_ = std::clamp(go->layer, 0, 31);
-    StaticChanged(c);
-    if (c->fixture_) {
-      SetFixtureLayer(c->fixture_, c->layer_);
+  if (go->layer != c->link_->layer) {
+    c->link_->layer = std::clamp(go->layer, 0, 31);
+    grids_.StaticChanged(*c->link_);
+    if (c->link_->fixture) {
+      SetFixtureLayer(c->link_->fixture, c->link_->layer);
       RefreshProxies(c);
     }
   }
   // Colliders on a body's own object follow the body; their scale is checked when game code moves
   // it, so the common case (a pedestrian) never touches its transform here.
-  if (c->b2body_ && !c->ownsBody_ && !c->onChild_ && !c->shapeDirty_) return;
+  if (c->link_->b2body && !c->link_->ownsBody && !c->link_->onChild && !c->link_->shapeDirty) return;
   Transform* t = go->transform();
-  if (!(c->b2body_ && !c->ownsBody_ && !c->onChild_) && t->version() != c->version_) {
-    c->version_ = t->version();
-    if (!(t->lossyScale() == c->scale_)) c->shapeDirty_ = true;
-    if (c->onChild_) c->shapeDirty_ = true;
-    if (c->ownsBody_ && c->fixture_) {
+  if (!(c->link_->b2body && !c->link_->ownsBody && !c->link_->onChild) && t->version() != c->link_->version) {
+    c->link_->version = t->version();
+    if (!(t->lossyScale() == c->link_->scale)) c->link_->shapeDirty = true;
+    if (c->link_->onChild) c->link_->shapeDirty = true;
+    if (c->link_->ownsBody && c->link_->fixture) {
       Vector3 p = t->position();
       if (plane::Usable(p)) {
         float angle = plane::BodyAngle(t->rotation());
-        const b2Transform& xf = c->b2body_->GetTransform();
-        if (xf.p.x != p.x || xf.p.y != p.z || c->b2body_->GetAngle() != angle) {
-          c->b2body_->SetTransform(b2Vec2(p.x, p.z), angle);
-          StaticMoved(c);
+        const b2Transform& xf = c->link_->b2body->GetTransform();
+        if (xf.p.x != p.x || xf.p.y != p.z || c->link_->b2body->GetAngle() != angle) {
+          c->link_->b2body->SetTransform(b2Vec2(p.x, p.z), angle);
+          grids_.StaticMoved(c->link_);
         }
       } else {
         WarnPosition(c, p);
       }
     }
   }
-  if (c->shapeDirty_) {
-    c->shapeDirty_ = false;
-    StaticChanged(c);
+  if (c->link_->shapeDirty) {
+    c->link_->shapeDirty = false;
+    grids_.StaticChanged(*c->link_);
     PlanarShape s;
     Vector3 scale = t->lossyScale();
     if (!c->Outline(scale, s)) {
       DestroyFixture(c, false);
       return;
     }
-    if (!c->fixture_) {
+    if (!c->link_->fixture) {
       CreateFixture(c);
       return;
     }
     b2Shape::Type want = s.kind == PlanarShape::Kind::Circle ? b2Shape::e_circle : b2Shape::e_polygon;
-    if (c->fixture_->GetType() != want) {
+    if (c->link_->fixture->GetType() != want) {
       RebuildCollider(c);
       return;
     }
-    c->scale_ = scale;
+    c->link_->scale = scale;
     PlaceShape(c, s);
     // Resize in place so that current contacts (and their enter events) survive a size change.
     if (want == b2Shape::e_circle) {
-      auto* circle = static_cast<b2CircleShape*>(c->fixture_->GetShape());
-      circle->m_radius = c->local_.radius;
-      circle->m_p.Set(c->local_.cx, c->local_.cz);
+      auto* circle = static_cast<b2CircleShape*>(c->link_->fixture->GetShape());
+      circle->m_radius = c->link_->local.radius;
+      circle->m_p.Set(c->link_->local.cx, c->link_->local.cz);
     } else {
-      static_cast<b2PolygonShape*>(c->fixture_->GetShape())
-          ->SetAsBox(c->local_.hx, c->local_.hz, b2Vec2(c->local_.cx, c->local_.cz), c->angle_);
+      static_cast<b2PolygonShape*>(c->link_->fixture->GetShape())
+          ->SetAsBox(c->link_->local.hx, c->link_->local.hz, b2Vec2(c->link_->local.cx, c->link_->local.cz),
+                     c->link_->angle);
     }
-    if (c->body_) c->body_->ApplyMass();
+    if (c->link_->body) c->link_->body->ApplyMass();
     RefreshProxies(c);
   }
 }
@@ -249,16 +276,16 @@ void PhysicsWorld::MarkScaleChanges(BodyLink* l) {
   const Vector3 scale = l->transform->lossyScale();
   if (l->rigidbody) {
     for (Collider* c : l->rigidbody->colliders_)
-      if (!c->onChild_ && !(c->scale_ == scale)) c->shapeDirty_ = true;
-  } else if (auto* cc = static_cast<Collider*>(l->owner); !(cc->scale_ == scale)) {
-    cc->shapeDirty_ = true;
+      if (!c->link_->onChild && !(c->link_->scale == scale)) c->link_->shapeDirty = true;
+  } else if (auto* cc = static_cast<Collider*>(l->owner); !(cc->link_->scale == scale)) {
+    cc->link_->shapeDirty = true;
   }
 }
 
 // A body's proxies follow their shapes only when the body moves; a teleport to the same place
 // refreshes them and finds new pairs at once.
 void PhysicsWorld::RefreshProxies(Collider* c) {
-  b2Body* b = c->b2body_;
+  b2Body* b = c->link_->b2body;
   if (!b) return;
   b->SetTransform(b->GetPosition(), b->GetAngle());
   if (b->GetType() != b2_staticBody) b->SetAwake(true);
@@ -272,9 +299,10 @@ void PhysicsWorld::SetFixtureLayer(b2Fixture* f, int layer) {
 
 void PhysicsWorld::ApplyLayerRules() {
   matrixChanged_ = false;
-  for (Collider* c : colliders_) {
-    if (!c->fixture_) continue;
-    c->fixture_->Refilter();
+  for (auto& l : colliders_) {
+    Collider* c = l->collider;
+    if (!c->link_->fixture) continue;
+    c->link_->fixture->Refilter();
     RefreshProxies(c);
   }
 }
@@ -407,20 +435,19 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
   rb->settingsDirty_ = false;
   // Colliders already in the world that now belong to this body move onto it.
   for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
-    if (c->index_ < 0 || c->ownLink_ || c->body_ == rb || FindBody(c) != rb) continue;
-    uint64_t ref = PackRef(c);
+    if (!c->link_ || c->ownLink_ || c->link_->body == rb || FindBody(c) != rb) continue;
+    const Ref<Collider> ref(c);
     DestroyFixture(c, false);
-    if (Unpack(ref) == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
+    if (ref.get() == c && c->link_ && c->isActiveAndEnabled()) CreateFixture(c);
   }
   rb->ApplyMass();
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
   if (!rb->link_.body) return;
-  std::vector<uint64_t> refs;
-  for (Collider* c : rb->colliders_) refs.push_back(PackRef(c));
-  for (uint64_t r : refs)
-    if (auto* c = static_cast<Collider*>(Unpack(r))) DestroyFixture(c, false);
+  const std::vector<Ref<Collider>> refs(rb->colliders_.begin(), rb->colliders_.end());
+  for (const Ref<Collider>& r : refs)
+    if (Collider* c = r.get()) DestroyFixture(c, false);
   rb->pendingVelocity_ = rb->velocity();
   RemoveLink(&rb->link_);
   if (rb->link_.body) {  // a hook above may have removed it already
@@ -429,9 +456,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
   }
   rb->colliders_.clear();
   // What stays enabled becomes static (or joins a rigidbody further up).
-  for (uint64_t r : refs) {
-    auto* c = static_cast<Collider*>(Unpack(r));
-    if (c && c->index_ >= 0 && !c->fixture_ && c->isActiveAndEnabled()) CreateFixture(c);
+  for (const Ref<Collider>& r : refs) {
+    Collider* c = r.get();
+    if (c && c->link_ && !c->link_->fixture && c->isActiveAndEnabled()) CreateFixture(c);
   }
 }
 
@@ -439,10 +466,10 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody* rb) {
   if (!rb->link_.body) return;
   for (Collider* c : std::vector<Collider*>(rb->colliders_)) DestroyFixture(c, true);
   RemoveLink(&rb->link_);
-  bool wasSilent = silent_;
-  silent_ = true;
-  world_->DestroyBody(rb->link_.body);
-  silent_ = wasSilent;
+  {
+    ScopedContactSink quiet(*this, ContactSink::Nowhere);
+    world_->DestroyBody(rb->link_.body);
+  }
   rb->link_.body = nullptr;
   rb->colliders_.clear();
 }
@@ -452,9 +479,10 @@ void PhysicsWorld::ChangeBodyType(Rigidbody* rb) {
   if (!b) return;
   b2BodyType want = rb->isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
   if (b->GetType() == want) return;
-  removingFixture_ = true;
-  b->SetType(want);
-  removingFixture_ = false;
+  {
+    ScopedContactSink collect(*this, ContactSink::Removal);
+    b->SetType(want);
+  }
   std::vector<ContactEvent> ended = std::move(endedNow_);
   endedNow_.clear();
   rb->ApplyMass();
@@ -464,11 +492,14 @@ void PhysicsWorld::ChangeBodyType(Rigidbody* rb) {
 // ---------------------------------------------------------------- colliders
 
 void PhysicsWorld::AddCollider(Collider* c) {
-  if (c->index_ >= 0) return;
-  c->world_ = this;
-  c->index_ = static_cast<int>(colliders_.size());
-  colliders_.push_back(c);
-  c->layer_ = std::clamp(c->gameObject()->layer, 0, 31);
+  if (c->link_) return;
+  std::unique_ptr<ColliderLink> link = TakeLink();
+  link->collider = c;
+  link->world = this;
+  link->index = static_cast<int>(colliders_.size());
+  c->link_ = link.get();
+  colliders_.push_back(std::move(link));
+  c->link_->layer = std::clamp(c->gameObject()->layer, 0, 31);
   if (BodyLink* l = c->ownLink_) {
     l->rigidbody = nullptr;
     l->character = true;
@@ -482,14 +513,10 @@ void PhysicsWorld::AddCollider(Collider* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
-  if (c->index_ < 0) return;
+  if (!c->link_) return;
   DestroyFixture(c, false);
-  if (c->index_ < 0) return;  // an exit hook removed it meanwhile
-  size_t i = static_cast<size_t>(c->index_);
-  colliders_[i] = colliders_.back();
-  colliders_[i]->index_ = static_cast<int>(i);
-  colliders_.pop_back();
-  c->index_ = -1;
+  if (!c->link_) return;  // an exit hook removed it meanwhile
+  DropLink(c);
   if (BodyLink* l = c->ownLink_; l && l->body) {
     RemoveLink(l);
     world_->DestroyBody(l->body);
@@ -498,61 +525,78 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
-  if (c->index_ < 0) return;
+  if (!c->link_) return;
   DestroyFixture(c, true);
-  size_t i = static_cast<size_t>(c->index_);
-  colliders_[i] = colliders_.back();
-  colliders_[i]->index_ = static_cast<int>(i);
-  colliders_.pop_back();
-  c->index_ = -1;
+  DropLink(c);
   if (BodyLink* l = c->ownLink_; l && l->body) {
     RemoveLink(l);
-    bool wasSilent = silent_;
-    silent_ = true;
-    world_->DestroyBody(l->body);
-    silent_ = wasSilent;
+    {
+      ScopedContactSink quiet(*this, ContactSink::Nowhere);
+      world_->DestroyBody(l->body);
+    }
     l->body = nullptr;
   }
 }
 
+std::unique_ptr<ColliderLink> PhysicsWorld::TakeLink() {
+  if (spareLinks_.empty()) return std::make_unique<ColliderLink>();
+  std::unique_ptr<ColliderLink> link = std::move(spareLinks_.back());
+  spareLinks_.pop_back();
+  *link = ColliderLink{};
+  return link;
+}
+
+// Swaps the last collider into the freed slot: the same order a plain list of colliders keeps.
+void PhysicsWorld::DropLink(Collider* c) {
+  const size_t i = static_cast<size_t>(c->link_->index);
+  std::unique_ptr<ColliderLink> link = std::move(colliders_[i]);
+  if (i + 1 < colliders_.size()) {
+    colliders_[i] = std::move(colliders_.back());
+    colliders_[i]->index = static_cast<int>(i);
+  }
+  colliders_.pop_back();
+  c->link_ = nullptr;
+  spareLinks_.push_back(std::move(link));
+}
+
 void PhysicsWorld::RebuildCollider(Collider* c) {
-  if (c->index_ < 0) return;
-  uint64_t ref = PackRef(c);
+  if (!c->link_) return;
+  const Ref<Collider> ref(c);
   DestroyFixture(c, false);
-  if (Unpack(ref) == c && c->index_ >= 0 && c->isActiveAndEnabled()) CreateFixture(c);
+  if (ref.get() == c && c->link_ && c->isActiveAndEnabled()) CreateFixture(c);
 }
 
 // Where the outline sits in the frame of the body that carries it.
 void PhysicsWorld::PlaceShape(Collider* c, const PlanarShape& s) {
-  c->local_ = s;
-  c->angle_ = 0.0f;
-  c->onChild_ = false;
-  if (!c->body_ || c->body_->transform() == c->transform()) return;
-  c->onChild_ = true;
+  c->link_->local = s;
+  c->link_->angle = 0.0f;
+  c->link_->onChild = false;
+  if (!c->link_->body || c->link_->body->transform() == c->transform()) return;
+  c->link_->onChild = true;
   Transform* own = c->transform();
   Vector3 p = own->position();
   float angle = plane::BodyAngle(own->rotation());
-  const b2Transform& xf = c->b2body_->GetTransform();
+  const b2Transform& xf = c->link_->b2body->GetTransform();
   float dx = p.x - xf.p.x, dz = p.z - xf.p.y;
   plane::Rotate(-xf.q.GetAngle(), dx, dz);
   float rel = angle - xf.q.GetAngle();
   float cx = s.cx, cz = s.cz;
   plane::Rotate(rel, cx, cz);
-  c->local_.cx = dx + cx;
-  c->local_.cz = dz + cz;
-  c->angle_ = rel;
+  c->link_->local.cx = dx + cx;
+  c->link_->local.cz = dz + cz;
+  c->link_->angle = rel;
 }
 
 bool PhysicsWorld::CreateFixture(Collider* c) {
-  if (c->fixture_) return true;
+  if (c->link_->fixture) return true;
   Transform* t = c->transform();
   Vector3 scale = t->lossyScale();
   PlanarShape s;
   if (!c->Outline(scale, s)) return false;
-  c->scale_ = scale;
-  c->version_ = t->version();
-  c->layer_ = std::clamp(c->gameObject()->layer, 0, 31);
-  c->shapeDirty_ = false;
+  c->link_->scale = scale;
+  c->link_->version = t->version();
+  c->link_->layer = std::clamp(c->gameObject()->layer, 0, 31);
+  c->link_->shapeDirty = false;
 
   Rigidbody* rb = nullptr;
   b2Body* carrier = nullptr;
@@ -571,38 +615,38 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
     def.position.Set(p.x, p.z);
     def.angle = plane::BodyAngle(t->rotation());
     carrier = world_->CreateBody(&def);
-    c->ownsBody_ = true;
+    c->link_->ownsBody = true;
   }
   if (!carrier) return false;
-  c->b2body_ = carrier;
-  c->body_ = rb;
+  c->link_->b2body = carrier;
+  c->link_->body = rb;
   PlaceShape(c, s);
 
   b2CircleShape circle;
   b2PolygonShape box;
   b2FixtureDef def;
   if (s.kind == PlanarShape::Kind::Circle) {
-    circle.m_radius = c->local_.radius;
-    circle.m_p.Set(c->local_.cx, c->local_.cz);
+    circle.m_radius = c->link_->local.radius;
+    circle.m_p.Set(c->link_->local.cx, c->link_->local.cz);
     def.shape = &circle;
   } else {
-    box.SetAsBox(c->local_.hx, c->local_.hz, b2Vec2(c->local_.cx, c->local_.cz), c->angle_);
+    box.SetAsBox(c->link_->local.hx, c->link_->local.hz, b2Vec2(c->link_->local.cx, c->link_->local.cz),
+                 c->link_->angle);
     def.shape = &box;
   }
   def.density = 1.0f;
-  def.friction = (c->ownsBody_ || c->ownLink_) ? kStaticFriction : kBodyFriction;
+  def.friction = (c->link_->ownsBody || c->ownLink_) ? kStaticFriction : kBodyFriction;
   def.restitution = 0.0f;
   def.isSensor = c->isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-  def.filter.groupIndex = static_cast<int16_t>(c->layer_);
-  c->fixture_ = carrier->CreateFixture(&def);
-  gridStale_ = true;
-  StaticChanged(c);
+  def.filter.groupIndex = static_cast<int16_t>(c->link_->layer);
+  c->link_->fixture = carrier->CreateFixture(&def);
+  grids_.FixtureChanged(*c->link_);
   if (rb) {
     rb->colliders_.push_back(c);
     rb->ApplyMass();
   } else if (c->ownLink_) {
-    c->ownLink_->maxStep = 0.9f * c->local_.radius;
+    c->ownLink_->maxStep = 0.9f * c->link_->local.radius;
     b2MassData md;
     carrier->GetMassData(&md);
     md.mass = CharacterController::kMass;
@@ -612,30 +656,30 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
 }
 
 void PhysicsWorld::DestroyFixture(Collider* c, bool silent) {
-  if (!c->fixture_) return;
-  gridStale_ = true;
-  StaticChanged(c);
+  if (!c->link_ || !c->link_->fixture) return;
+  grids_.FixtureChanged(*c->link_);
+  // Exits still waiting from the last step come first, then the contacts the removal ends; all of
+  // them after the fixture is gone, so that their hooks see the world as it now is.
+  std::vector<ContactEvent> ended;
   std::vector<std::pair<Collider*, Collider*>> cancelledBegins;
-  CancelPending(c, silent, cancelledBegins);
-  const bool wasSilent = silent_;
-  silent_ = silent_ || silent;
-  removingFixture_ = true;
-  if (c->ownsBody_)
-    world_->DestroyBody(c->b2body_);
-  else
-    c->b2body_->DestroyFixture(c->fixture_);
-  removingFixture_ = false;
-  silent_ = wasSilent;
-  std::vector<ContactEvent> ended = std::move(endedNow_);
+  CancelPending(c, silent, ended, cancelledBegins);
+  {
+    ScopedContactSink sink(*this, silent ? ContactSink::Nowhere : ContactSink::Removal);
+    if (c->link_->ownsBody)
+      world_->DestroyBody(c->link_->b2body);
+    else
+      c->link_->b2body->DestroyFixture(c->link_->fixture);
+  }
+  ended.insert(ended.end(), endedNow_.begin(), endedNow_.end());
   endedNow_.clear();
-  c->fixture_ = nullptr;
-  c->b2body_ = nullptr;
-  c->ownsBody_ = false;
-  c->onChild_ = false;
-  if (Rigidbody* rb = c->body_) {
+  c->link_->fixture = nullptr;
+  c->link_->b2body = nullptr;
+  c->link_->ownsBody = false;
+  c->link_->onChild = false;
+  if (Rigidbody* rb = c->link_->body) {
     auto& v = rb->colliders_;
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
-    c->body_ = nullptr;
+    c->link_->body = nullptr;
     rb->ApplyMass();
   }
   if (silent) {

@@ -6,13 +6,15 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/CrowdSeparation.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/QueryGrid.h"
+#include "engine/physics/QueryGridCache.h"
 
 class b2World;
 class b2Fixture;
@@ -25,6 +27,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 struct BodyLink;
+struct ColliderLink;
 struct PlanarShape;
 
 /// Solver settings; the defaults are what the crowd benchmark runs best with.
@@ -37,6 +40,17 @@ struct PhysicsSettings {
   bool continuousCollision = false;
   /// Small overlap queries read a grid of the colliders instead of Box2D's tree; same results.
   bool queryGrid = true;
+};
+
+/// Where the last step's time went, and how many contacts it kept; for benchmarks and profiling.
+struct PhysicsStepStats {
+  int contacts = 0;  // pairs whose fat boxes overlap
+  int touching = 0;  // of those, pairs whose shapes touch
+  int proxies = 0;
+  int placed = 0;   // bodies whose transform game code set since the step before
+  int members = 0;  // bodies kept apart by the crowd separation
+  int memberPairs = 0;
+  float collideMs = 0, solveMs = 0, solveInitMs = 0, solveVelocityMs = 0, solvePositionMs = 0, broadphaseMs = 0;
 };
 
 /// One segment of the physics overlay, in world space.
@@ -68,6 +82,8 @@ class PhysicsWorld {
   /// Layer pairs that make no contacts; changes take effect on the next step.
   const CollisionMatrix& collisionMatrix() const { return matrix_; }
   void SetIgnoreLayerCollision(int a, int b, bool ignore);
+  /// Members of `layer` keep apart through the crowd separation instead of Box2D (see CrowdSeparation).
+  void SetLayerSeparatesItself(int layer, bool on);
 
   PhysicsSettings settings;
 
@@ -75,6 +91,9 @@ class PhysicsWorld {
   size_t bodyCount() const { return links_.size(); }
   /// Live colliders (with or without a shape in the world).
   size_t colliderCount() const { return colliders_.size(); }
+
+  /// Box2D's own figures of the last step; counting the touching contacts walks them all.
+  PhysicsStepStats LastStepStats() const;
 
   /// Brings the grid behind small overlap queries up to date now; otherwise the first such query
   /// after a step does it.
@@ -89,7 +108,10 @@ class PhysicsWorld {
   std::vector<RaycastHit> RaycastEvery(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        uint32_t mask, QueryTriggers triggers);
 
-  // --- used by the physics components; not by game code ---
+ private:
+  // How the physics components join and leave the world: reached only through PhysicsMembership
+  // (engine/physics/PhysicsMembership.h), the engine-internal side of this class.
+  friend class PhysicsMembership;
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void ForgetCollider(Collider* c);  // the collider is being freed without hooks
@@ -101,11 +123,9 @@ class PhysicsWorld {
   /// Builds the shape again at once (trigger flag changed).
   void RebuildCollider(Collider* c);
   /// A body was placed outside the step: the query grid no longer matches the world.
-  void BodyPlaced() { gridStale_ = true; }
+  void BodyPlaced() { grids_.BodyPlaced(); }
 
   struct Contacts;  // Box2D listener and filter
-
- private:
   enum class Hook : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
   struct ContactEvent {
     Collider* a;
@@ -138,13 +158,14 @@ class PhysicsWorld {
   Matrix4x4 scratchInverse_;
   void Dispatch();
   void Deliver(Collider* self, Collider* other, Hook hook);
-  void DeliverTo(Component* owner, Collider* other, Hook hook, uint32_t otherSlot, uint32_t otherGen);
+  void DeliverTo(Component* owner, Collider* other, Hook hook, const Ref<Collider>& otherRef);
 
   void AddLink(BodyLink* link);
   void RemoveLink(BodyLink* link);
   bool CreateFixture(Collider* c);
   void DestroyFixture(Collider* c, bool silent);
-  void CancelPending(Collider* c, bool silent, std::vector<std::pair<Collider*, Collider*>>& cancelledBegins);
+  void CancelPending(Collider* c, bool silent, std::vector<ContactEvent>& ends,
+                     std::vector<std::pair<Collider*, Collider*>>& cancelledBegins);
   void RemoveTriggerPair(Collider* a, Collider* b);
   void ApplyLayerRules();
   void OnContact(b2Fixture* a, b2Fixture* b, bool begin);
@@ -158,48 +179,41 @@ class PhysicsWorld {
   std::unique_ptr<Contacts> contacts_;
   CollisionMatrix matrix_;
   bool matrixChanged_ = false;
+  CrowdSeparation separation_;
+  int placedThisStep_ = 0;
   std::vector<BodyLink*> links_;
-  std::vector<Collider*> colliders_;
+  std::vector<std::unique_ptr<ColliderLink>> colliders_;  // in the order they came, last swapped into gaps
+  std::vector<std::unique_ptr<ColliderLink>> spareLinks_;
+  std::unique_ptr<ColliderLink> TakeLink();
+  void DropLink(Collider* c);
 
   std::vector<ContactEvent> pending_;  // begin/end from the last step, dispatched after it
   size_t dispatchIndex_ = 0;           // pending_[dispatchIndex_..] not yet delivered
   bool dispatching_ = false;
   std::vector<TriggerPair> triggerPairs_;  // touching trigger pairs, for Stay
-  bool removingFixture_ = false;
-  std::vector<ContactEvent> endedNow_;              // contacts ended by a removal
-  bool silent_ = false;                             // teardown: no hooks
-  std::vector<std::vector<uint64_t>> hookScratch_;  // per nesting depth: components to call
+  // Where Box2D's begin/end callbacks go: the step's events, the exits of a removal, or nowhere
+  // (teardown, no hooks). Changed only through ScopedContactSink.
+  enum class ContactSink : uint8_t { Step, Removal, Nowhere };
+  class ScopedContactSink {
+   public:
+    ScopedContactSink(PhysicsWorld& world, ContactSink sink);
+    ~ScopedContactSink();
+    ScopedContactSink(const ScopedContactSink&) = delete;
+    ScopedContactSink& operator=(const ScopedContactSink&) = delete;
+
+   private:
+    PhysicsWorld& world_;
+    ContactSink previous_;
+  };
+  ContactSink sink_ = ContactSink::Step;
+  std::vector<ContactEvent> endedNow_;                    // contacts ended by a removal
+  std::vector<std::vector<Ref<Component>>> hookScratch_;  // per nesting depth: components to call
   int hookDepth_ = 0;
 
-  // Small overlap queries: the grids are rebuilt on the first one after a step, and again after a
-  // collider changed between steps, but only once per step; past that the tree answers. Static
-  // colliders (buildings, mostly large) have a grid of their own, rebuilt only when one changes.
+  // Small overlap queries read the grids when they are worth it; otherwise the tree answers.
   bool UseGrid(float radius);
   int TakeNearest(std::span<Collider*> results);  // sorts candidates_ and fills the buffer
-  void RebuildGrid();
-  void Fill(bool statics);  // gridShapes_ from the static colliders or from the others
-  static QueryGrid::Shape GridShape(const Collider* c);
-  void StaticChanged(const Collider* c) {
-    if (!c->ownsBody_) return;
-    staticStale_ = true;
-    movedStatics_.clear();
-  }
-  // A static collider only moved (a building shaking): the grid is patched rather than rebuilt.
-  void StaticMoved(Collider* c) {
-    if (!c->ownsBody_ || staticStale_) return;
-    if (movedStatics_.size() < kMaxMovedStatics)
-      movedStatics_.push_back(c);
-    else
-      StaticChanged(c);
-  }
-  void PatchStaticGrid();
-  static constexpr size_t kMaxMovedStatics = 32;  // past this a rebuild is cheaper
-  QueryGrid staticGrid_, bodyGrid_;
-  std::vector<QueryGrid::Shape> gridShapes_;  // build scratch
-  bool staticStale_ = true;
-  std::vector<Collider*> movedStatics_;  // since the static grid was last built or patched; none while stale
-  bool gridStale_ = true;
-  bool gridBuiltSinceStep_ = false;
+  QueryGridCache grids_;
   bool stepping_ = false;  // hooks during the step see a half-moved world: the tree answers
 
   using Candidate = QueryGrid::Hit;

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PlaneMath.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       freezeRotation_(other.freezeRotation_) {}
 
 Rigidbody::~Rigidbody() {
-  if (world_) world_->ForgetRigidbody(this);
+  if (world_) PhysicsMembership::ForgetRigidbody(*world_, this);
 }
 
 void Rigidbody::OnEnable() {
@@ -44,11 +44,11 @@ void Rigidbody::OnEnable() {
                      "a rigidbody was enabled with no physics world; call PhysicsWorld::Install first");
     return;
   }
-  w->AddRigidbody(this);
+  PhysicsMembership::AddRigidbody(*w, this);
 }
 
 void Rigidbody::OnDisable() {
-  if (world_) world_->RemoveRigidbody(this);
+  if (world_) PhysicsMembership::RemoveRigidbody(*world_, this);
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -76,7 +76,7 @@ void Rigidbody::set_position(const Vector3& p) {
   if (!link_.body) return;
   link_.body->SetTransform(b2Vec2(p.x, p.z), link_.body->GetAngle());
   link_.body->SetAwake(true);
-  if (world_) world_->BodyPlaced();
+  if (world_) PhysicsMembership::BodyPlaced(*world_);
   link_.height = p.y;
   link_.lastX = p.x;
   link_.lastZ = p.z;
@@ -109,7 +109,7 @@ void Rigidbody::set_angularDrag(float d) {
 void Rigidbody::set_isKinematic(bool k) {
   if (k == isKinematic_) return;
   isKinematic_ = k;
-  if (world_ && link_.body) world_->ChangeBodyType(this);
+  if (world_ && link_.body) PhysicsMembership::ChangeBodyType(*world_, this);
 }
 
 void Rigidbody::set_freezeRotation(bool f) {
@@ -177,7 +177,7 @@ void Rigidbody::ApplySettings() {
   link_.body->SetAngularDamping(std::isfinite(angularDrag_) ? std::max(0.0f, angularDrag_) : 0.0f);
   link_.body->SetFixedRotation(freezeRotation_);
   link_.writeYaw = !freezeRotation_;
-  if (world_) world_->ChangeBodyType(this);
+  if (world_) PhysicsMembership::ChangeBodyType(*world_, this);
   ApplyMass();
 }
 

@@ -28,26 +28,17 @@ Camera::Camera(const Camera& other)
       cullingMask(other.cullingMask),
       depthTextureMode(other.depthTextureMode) {}
 
-Camera::~Camera() { Unregister(); }
+Camera::~Camera() { RenderWorld::Leave(&RenderWorld::cameras, listed_); }
 
-void Camera::OnEnable() {
-  if (!registered_) all_.push_back(this);
-  registered_ = true;
-}
+void Camera::OnEnable() { RenderWorld::Join(this, &RenderWorld::cameras, listed_); }
 
-void Camera::OnDisable() { Unregister(); }
-
-void Camera::Unregister() {
-  if (!registered_) return;
-  // Keep the order: "the first camera" must not change when another one goes away.
-  all_.erase(std::find(all_.begin(), all_.end(), this));
-  registered_ = false;
-}
+void Camera::OnDisable() { RenderWorld::Leave(&RenderWorld::cameras, listed_); }
 
 Camera* Camera::main() {
-  for (Camera* c : all_)
+  const auto& all = allCameras();
+  for (Camera* c : all)
     if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
-  return all_.empty() ? nullptr : all_.front();
+  return all.empty() ? nullptr : all.front();
 }
 
 int Camera::targetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Rect.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ class Camera final : public Behaviour {
   /// The camera tagged "MainCamera", else the first enabled camera, else null.
   static Camera* main();
   /// Enabled cameras in the order they were enabled.
-  static const std::vector<Camera*>& allCameras() { return all_; }
+  static const std::vector<Camera*>& allCameras() { return RenderWorld::All(&RenderWorld::cameras); }
 
   /// Pixel size of the target (screen or texture).
   int targetWidth() const;
@@ -98,9 +99,7 @@ class Camera final : public Behaviour {
   }
 
  private:
-  void Unregister();
-  static inline std::vector<Camera*> all_;
-  bool registered_ = false;
+  RenderWorld::Membership listed_;
 };
 
 }  // namespace engine

@@ -16,21 +16,15 @@ Light::Light(const Light& o)
       shadowStrength(o.shadowStrength),
       shadowDistance(o.shadowDistance) {}
 
-Light::~Light() { Unregister(); }
+Light::~Light() { RenderWorld::Leave(&RenderWorld::lights, listed_); }
 
-void Light::OnEnable() {
-  if (!registered_) all_.push_back(this);
-  registered_ = true;
+void Light::OnEnable() { RenderWorld::Join(this, &RenderWorld::lights, listed_); }
+
+void Light::OnDisable() { RenderWorld::Leave(&RenderWorld::lights, listed_); }
+
+Light* Light::main() {
+  const auto& all = RenderWorld::All(&RenderWorld::lights);
+  return all.empty() ? nullptr : all.front();
 }
-
-void Light::OnDisable() { Unregister(); }
-
-void Light::Unregister() {
-  if (!registered_) return;
-  all_.erase(std::find(all_.begin(), all_.end(), this));
-  registered_ = false;
-}
-
-Light* Light::main() { return all_.empty() ? nullptr : all_.front(); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -36,9 +37,7 @@ class Light final : public Behaviour {
   }
 
  private:
-  void Unregister();
-  static inline std::vector<Light*> all_;
-  bool registered_ = false;
+  RenderWorld::Membership listed_;
 };
 
 }  // namespace engine

@@ -29,20 +29,9 @@ LineRenderer::LineRenderer(const LineRenderer& o)
 
 LineRenderer::~LineRenderer() { OnDisable(); }
 
-void LineRenderer::OnEnable() {
-  if (listIndex_ >= 0) return;
-  listIndex_ = static_cast<int>(all_.size());
-  all_.push_back(this);
-}
+void LineRenderer::OnEnable() { RenderWorld::Join(this, &RenderWorld::lineRenderers, listed_); }
 
-void LineRenderer::OnDisable() {
-  if (listIndex_ < 0) return;
-  LineRenderer* last = all_.back();
-  all_[listIndex_] = last;
-  last->listIndex_ = listIndex_;
-  all_.pop_back();
-  listIndex_ = -1;
-}
+void LineRenderer::OnDisable() { RenderWorld::Leave(&RenderWorld::lineRenderers, listed_); }
 
 void LineRenderer::CollectDraws(DrawList& list, const Camera& cam) {
   if (positions.size() < 2 || !gameObject()) return;

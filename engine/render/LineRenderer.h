@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ class LineRenderer final : public Behaviour {
   void CollectDraws(DrawList& list, const Camera& camera);
   /// The strip as last built (for tests and tools).
   const Mesh& mesh() const { return *mesh_; }
-  static const std::vector<LineRenderer*>& all() { return all_; }
+  static const std::vector<LineRenderer*>& all() { return RenderWorld::All(&RenderWorld::lineRenderers); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -52,9 +53,8 @@ class LineRenderer final : public Behaviour {
   }
 
  private:
-  static inline std::vector<LineRenderer*> all_;
   std::shared_ptr<Mesh> mesh_;
-  int listIndex_ = -1;
+  RenderWorld::Membership listed_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -41,13 +42,14 @@ class MeshRenderer : public Behaviour {
   bool hasPropertyBlock() const { return !block_.empty(); }
   const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
-  /// World-space box around the mesh (empty at the object's position without a mesh).
-  virtual Bounds bounds() const;
+  /// World-space box around the mesh (empty at the object's position without a mesh). It is
+  /// kept until the transform or the local box changes, so standing objects cost nothing.
+  Bounds bounds() const;
   /// In the main camera's frustum as of the last Visibility step.
   bool isVisible() const { return visible_; }
 
   /// Every enabled renderer (order is not meaningful).
-  static const std::vector<MeshRenderer*>& all() { return all_; }
+  static const std::vector<MeshRenderer*>& all() { return RenderWorld::All(&RenderWorld::meshRenderers); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -58,14 +60,19 @@ class MeshRenderer : public Behaviour {
     v("receiveShadows", receiveShadows);
   }
 
+ protected:
+  /// The box in the object's own space.
+  virtual Bounds localBounds() const;
+
  private:
   friend class Visibility;
-  void Unregister();
-  static inline std::vector<MeshRenderer*> all_;
   std::shared_ptr<Material> ownMaterial_;
   MaterialPropertyBlock block_;
-  int listIndex_ = -1;
+  RenderWorld::Membership listed_;
   bool visible_ = false;
+  mutable Bounds worldBounds_, boundsFrom_;  // the last world box and the local box it was made from
+  mutable uint32_t boundsVersion_ = 0;       // the transform's version when it was made
+  mutable bool boundsValid_ = false;
 };
 
 }  // namespace engine

@@ -76,23 +76,13 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
 ParticleSystem::~ParticleSystem() { OnDisable(); }
 
 void ParticleSystem::OnEnable() {
-  if (listIndex_ < 0) {
-    listIndex_ = static_cast<int>(all_.size());
-    all_.push_back(this);
-  }
+  RenderWorld::Join(this, &RenderWorld::particleSystems, listed_);
   // Like a freshly placed effect: it starts by itself once, when it first comes alive.
   if (playOnAwake && !autoPlayed_) Play();
   autoPlayed_ = true;
 }
 
-void ParticleSystem::OnDisable() {
-  if (listIndex_ < 0) return;
-  ParticleSystem* last = all_.back();
-  all_[listIndex_] = last;
-  last->listIndex_ = listIndex_;
-  all_.pop_back();
-  listIndex_ = -1;
-}
+void ParticleSystem::OnDisable() { RenderWorld::Leave(&RenderWorld::particleSystems, listed_); }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime); }
 
@@ -207,7 +197,8 @@ void ParticleSystem::NotifyStopped() {
     if (c->isActiveAndEnabled()) c->OnParticleSystemStopped();
 }
 
-void ParticleSystem::CollectDraws(DrawList& list, const Camera& cam, std::vector<InstanceData>& scratch) const {
+void ParticleSystem::CollectDraws(DrawList& list, const Camera& cam, std::vector<InstanceData>& scratch,
+                                  int stride) const {
   if (particles_.empty() || !gameObject()) return;
   if (((cam.cullingMask >> (gameObject()->layer & 31)) & 1u) == 0) return;
   if (!cam.frustum().Intersects(bounds_)) return;
@@ -218,7 +209,9 @@ void ParticleSystem::CollectDraws(DrawList& list, const Camera& cam, std::vector
   const InstanceData base = DrawList::MakeInstance(Matrix4x4::identity, *mat, nullptr, false);
   scratch.clear();
   scratch.reserve(particles_.size());
-  for (const Particle& p : particles_) {
+  stride = std::max(1, stride);
+  for (size_t i = 0; i < particles_.size(); i += static_cast<size_t>(stride)) {
+    const Particle& p = particles_[i];
     const float t = p.age / p.lifetime;
     const float size = p.size * Mathf::Lerp(sizeOverLifetimeStart, sizeOverLifetimeEnd, t);
     const Color c = p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -103,10 +104,11 @@ class ParticleSystem final : public Behaviour {
   /// World box around the live particles.
   const Bounds& bounds() const { return bounds_; }
 
-  /// Appends this system's instances for `camera` (if any are in view) to the draw list.
-  void CollectDraws(DrawList& list, const Camera& camera, std::vector<InstanceData>& scratch) const;
+  /// Appends this system's instances for `camera` (if any are in view) to the draw list; with a
+  /// `stride` above 1 only every stride-th particle is drawn.
+  void CollectDraws(DrawList& list, const Camera& camera, std::vector<InstanceData>& scratch, int stride = 1) const;
   /// Enabled systems.
-  static const std::vector<ParticleSystem*>& all() { return all_; }
+  static const std::vector<ParticleSystem*>& all() { return RenderWorld::All(&RenderWorld::particleSystems); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -145,13 +147,12 @@ class ParticleSystem final : public Behaviour {
  private:
   void EmitBursts(float from, float to);
   void NotifyStopped();
-  static inline std::vector<ParticleSystem*> all_;
   std::vector<Particle> particles_;
   Bounds bounds_;
   float time_ = 0.0f;       // seconds into the current cycle
   float rateCarry_ = 0.0f;  // fractional particles owed by the rate
   bool playing_ = false, emitting_ = false, stopPending_ = false, autoPlayed_ = false;
-  int listIndex_ = -1;
+  RenderWorld::Membership listed_;
 };
 
 }  // namespace engine

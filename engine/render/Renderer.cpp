@@ -10,9 +10,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/devtools/commands/CommandRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraDepthTexture.h"
 #include "engine/render/GlContext.h"
@@ -63,28 +65,111 @@ Renderer* Renderer::Install(Engine& engine) {
   auto* r = engine.AddModule(std::make_unique<Renderer>());
   r->engine_ = &engine;
   engine.AddStep(FrameStep::DrawScene, [r] { r->Render(); });
+  const std::string setting = Prefs::GetString(kQualityPrefKey, "auto");
+  r->SetQuality(RenderQuality::For(ChooseQualityLevel(setting, r->driver_)));
+  Log::Info("renderer: {} quality ({} on {})", QualityLevelName(r->quality_.level), setting, r->driver_);
+  Commands::Register("quality",
+                     "Sets the drawing quality (auto, low, medium, high) and saves it; show tells the current one",
+                     [r](std::string level) { return r->QualityCommand(level); });
   return r;
+}
+
+std::string Renderer::QualityCommand(const std::string& level) {
+  if (level == "show") return std::string("quality: ") + QualityLevelName(quality_.level) + " on " + driver_;
+  if (level != "auto" && !ParseQualityLevel(level)) return "quality: expected auto, low, medium or high";
+  Prefs::SetString(kQualityPrefKey, level);
+  SetQuality(RenderQuality::For(ChooseQualityLevel(level, driver_)));
+  return std::string("quality: ") + QualityLevelName(quality_.level) + " (saved as " + level + ")";
 }
 
 Renderer::Renderer() {
   glGenBuffers(1, &mainBuffer_);
   glGenBuffers(1, &shadowBuffer_);
   depthShader_ = Shader::Find("shadow");
+  const GLubyte* name = glGetString(GL_RENDERER);
+  driver_ = name ? reinterpret_cast<const char*>(name) : "";
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_SAMPLES, &windowSamples_);
 }
 
 Renderer::~Renderer() {
+  Commands::Unregister("quality");
   if (!HasGlContext()) return;
   glDeleteBuffers(1, &mainBuffer_);
   glDeleteBuffers(1, &shadowBuffer_);
+  ReleaseShadowMap();
+  ReleaseSceneBuffer();
+}
+
+void Renderer::SetQuality(const RenderQuality& quality) {
+  if (quality.shadowMapSize != quality_.shadowMapSize || shadowSize_ != quality.shadowMapSize) ReleaseShadowMap();
+  quality_ = quality;
+  shadowSize_ = std::max(0, quality.shadowMapSize);
+  if (!quality_.cameraDepthTexture) depthTextures_.clear();
+}
+
+void Renderer::ReleaseShadowMap() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  shadowFbo_ = shadowTex_ = 0;
+}
+
+void Renderer::ReleaseSceneBuffer() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneWidth_ = sceneHeight_ = sceneSamples_ = 0;
+}
+
+unsigned Renderer::BeginSceneBuffer() {
+  const int samples = windowSamples_ > 0 ? 0 : quality_.msaaSamples;
+  if (samples <= 0) {
+    if (sceneFbo_) ReleaseSceneBuffer();
+    return 0;
+  }
+  const int w = Screen::width(), h = Screen::height();
+  if (sceneFbo_ && w == sceneWidth_ && h == sceneHeight_ && samples == sceneSamples_) return sceneFbo_;
+  ReleaseSceneBuffer();
+  glGenRenderbuffers(1, &sceneColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::WarningOnce("scene-fbo", "renderer: no multisampled buffer for the 3D view; drawing without it");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ReleaseSceneBuffer();
+    quality_.msaaSamples = 0;
+    return 0;
+  }
+  sceneWidth_ = w, sceneHeight_ = h, sceneSamples_ = samples;
+  return sceneFbo_;
+}
+
+void Renderer::ResolveSceneBuffer() {
+  // Without a camera on the screen the buffer holds nothing drawn this frame.
+  if (!sceneFbo_ || !screenDrawn_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void Renderer::Render() {
   frame_ = RenderStats();
   std::vector<Camera*> cams = Camera::allCameras();
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  screenFbo_ = BeginSceneBuffer();
+  screenDrawn_ = false;
   for (Camera* c : cams) RenderCamera(*c);
+  ResolveSceneBuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ForgetDepthTexturesOfOtherCameras(cams);
   stats_ = frame_;
@@ -128,7 +213,7 @@ void Renderer::BuildLists(Camera& cam) {
   const Frustum frustum = cam.frustum();
   const Vector3 eye = cam.transform()->position();
   main_.AddRenderers(MeshRenderer::all(), frustum, cam.cullingMask, eye);
-  for (ParticleSystem* ps : ParticleSystem::all()) ps->CollectDraws(main_, cam, scratch_);
+  for (ParticleSystem* ps : ParticleSystem::all()) ps->CollectDraws(main_, cam, scratch_, quality_.particleStride);
   for (LineRenderer* lr : LineRenderer::all()) lr->CollectDraws(main_, cam);
   for (TrailRenderer* tr : TrailRenderer::all()) tr->CollectDraws(main_, cam);
   main_.Finish();
@@ -230,7 +315,7 @@ bool Renderer::RenderShadowMap(Camera& cam, const Light& light, Matrix4x4& light
 void Renderer::RenderCamera(Camera& cam) {
   const auto t0 = Clock::now();
   int tw = Screen::width(), th = Screen::height();
-  unsigned fbo = 0;
+  unsigned fbo = screenFbo_;
   if (cam.targetTexture) {
     if (!cam.targetTexture->Create()) return;
     fbo = cam.targetTexture->framebuffer();
@@ -238,6 +323,7 @@ void Renderer::RenderCamera(Camera& cam) {
   }
   const Rect px = cam.pixelRect();
   if (px.width < 1.0f || px.height < 1.0f) return;
+  if (!cam.targetTexture) screenDrawn_ = true;
 
   Globals g;
   const Light* light = Light::main();
@@ -288,7 +374,7 @@ void Renderer::RenderCamera(Camera& cam) {
   size_t opaque = 0;
   while (opaque < batches.size() && !batches[opaque].material->blended) ++opaque;
   DrawBatches(main_, 0, opaque, mainBuffer_, g, false);
-  if (cam.depthTextureMode == DepthTextureMode::Depth) {
+  if (cam.depthTextureMode == DepthTextureMode::Depth && quality_.cameraDepthTexture) {
     const int viewport[4] = {vx, vy, vw, vh};
     CaptureDepth(cam, fbo, viewport, opaque, g);
   }
@@ -305,9 +391,9 @@ void Renderer::RenderCamera(Camera& cam) {
 
 void Renderer::DrawBatches(const DrawList& list, size_t first, size_t end, unsigned instanceBuffer, const Globals& g,
                            bool shadowPass) {
-  std::set<unsigned> primed;  // programs that got this pass's globals
+  primed_.clear();
   unsigned current = 0;
-  int blendState = -1, cullState = -1;
+  RasterState raster;
   for (size_t i = first; i < end; ++i) {
     const DrawBatch& b = list.batches()[i];
     Material& mat = *b.material;
@@ -319,87 +405,12 @@ void Renderer::DrawBatches(const DrawList& list, size_t first, size_t end, unsig
       current = program;
     }
     Shader& active = shader.failed() ? *Shader::Fallback() : shader;
-    if (primed.insert(program).second) {
-      glUniformMatrix4fv(active.Location("uViewProj"), 1, GL_FALSE, g.viewProj.data());
-      const float time = static_cast<float>(Time::time);
-      active.SetUniform("uTime", &time);
-      if (!shadowPass) {
-        const float cam[4] = {g.cameraPos.x, g.cameraPos.y, g.cameraPos.z, 0};
-        const float dir[4] = {g.lightDir.x, g.lightDir.y, g.lightDir.z, 0};
-        const float lc[4] = {g.lightColor.r, g.lightColor.g, g.lightColor.b, 0};
-        const Color& sky = RenderSettings::ambientSkyColor;
-        const Color& ground = RenderSettings::ambientGroundColor;
-        const Color& fog = RenderSettings::fogColor;
-        const float skyv[4] = {sky.r, sky.g, sky.b, 0}, groundv[4] = {ground.r, ground.g, ground.b, 0};
-        const float fogc[4] = {fog.r, fog.g, fog.b, 0};
-        const float fogp[4] = {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                               RenderSettings::fog ? 1.0f : 0.0f, 0};
-        const float shadowp[4] = {g.shadowOn ? 1.0f : 0.0f, g.shadowStrength, 0, 0};
-        const float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
-        active.SetUniform("uCameraPos", cam);
-        active.SetUniform("uLightDir", dir);
-        active.SetUniform("uLightColor", lc);
-        active.SetUniform("uSkyColor", skyv);
-        active.SetUniform("uGroundColor", groundv);
-        active.SetUniform("uFogColor", fogc);
-        active.SetUniform("uFogParams", fogp);
-        active.SetUniform("uShadowParams", shadowp);
-        active.SetUniform("uShadowTexel", &texel);
-        const int loc = active.Location("uLightViewProj");
-        if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, g.lightViewProj.data());
-        if (const int sm = active.Location("uShadowMap"); sm >= 0) {
-          glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-          glBindTexture(GL_TEXTURE_2D, g.shadowOn ? shadowTex_ : 0);
-          glUniform1i(sm, kShadowUnit);
-        }
-        if (const int cd = active.Location("_CameraDepthTexture"); cd >= 0) {
-          glActiveTexture(GL_TEXTURE0 + kCameraDepthUnit);
-          glBindTexture(GL_TEXTURE_2D, g.depthTexture);
-          glUniform1i(cd, kCameraDepthUnit);
-          active.SetUniform("_CameraDepthParams", g.depthParams);
-          active.SetUniform("_CameraDepthRect", g.depthRect);
-        }
-      }
+    if (std::find(primed_.begin(), primed_.end(), program) == primed_.end()) {
+      primed_.push_back(program);
+      SetPassGlobals(active, g, shadowPass);
     }
-    // Material values: whatever uniforms the program declares; the rest (instanced ones) are skipped.
-    for (const auto& v : mat.values()) active.SetUniform(Shader::PropertyName(v.id), &v.v.x);
-    int unit = 1;
-    if (const int loc = active.Location("_MainTex"); loc >= 0) {
-      auto tex = mat.GetTexture("_MainTex");
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture2D::white())->glHandle());
-      glUniform1i(loc, 0);
-    }
-    for (const auto& slot : mat.textures()) {
-      if (slot.name == "_MainTex" || !slot.texture) continue;
-      const int loc = active.Location(slot.name);
-      if (loc < 0) continue;
-      glActiveTexture(GL_TEXTURE0 + unit);
-      glBindTexture(GL_TEXTURE_2D, slot.texture->glHandle());
-      glUniform1i(loc, unit);
-      ++unit;
-    }
-    if (!shadowPass) {
-      const int blend = mat.blended ? 1 : 0, cull = mat.doubleSided ? 0 : 1;
-      if (blend != blendState) {
-        if (blend) {
-          glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-        } else {
-          glDisable(GL_BLEND);
-          glDepthMask(GL_TRUE);
-        }
-        blendState = blend;
-      }
-      if (cull != cullState) {
-        if (cull)
-          glEnable(GL_CULL_FACE);
-        else
-          glDisable(GL_CULL_FACE);
-        cullState = cull;
-      }
-    }
+    SetMaterialValues(active, mat);
+    if (!shadowPass) SetRasterState(mat, raster);
     b.mesh->Bind(instanceBuffer, static_cast<size_t>(b.firstInstance) * sizeof(InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount(), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
@@ -407,6 +418,91 @@ void Renderer::DrawBatches(const DrawList& list, size_t first, size_t end, unsig
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::SetPassGlobals(Shader& active, const Globals& g, bool shadowPass) {
+  glUniformMatrix4fv(active.Location("uViewProj"), 1, GL_FALSE, g.viewProj.data());
+  const float time = static_cast<float>(Time::time);
+  active.SetUniform("uTime", &time);
+  if (shadowPass) return;
+  const float cam[4] = {g.cameraPos.x, g.cameraPos.y, g.cameraPos.z, 0};
+  const float dir[4] = {g.lightDir.x, g.lightDir.y, g.lightDir.z, 0};
+  const float lc[4] = {g.lightColor.r, g.lightColor.g, g.lightColor.b, 0};
+  const Color& sky = RenderSettings::ambientSkyColor;
+  const Color& ground = RenderSettings::ambientGroundColor;
+  const Color& fog = RenderSettings::fogColor;
+  const float skyv[4] = {sky.r, sky.g, sky.b, 0}, groundv[4] = {ground.r, ground.g, ground.b, 0};
+  const float fogc[4] = {fog.r, fog.g, fog.b, 0};
+  const float fogp[4] = {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                         RenderSettings::fog ? 1.0f : 0.0f, 0};
+  const float shadowp[4] = {g.shadowOn ? 1.0f : 0.0f, g.shadowStrength, 0, 0};
+  const float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+  active.SetUniform("uCameraPos", cam);
+  active.SetUniform("uLightDir", dir);
+  active.SetUniform("uLightColor", lc);
+  active.SetUniform("uSkyColor", skyv);
+  active.SetUniform("uGroundColor", groundv);
+  active.SetUniform("uFogColor", fogc);
+  active.SetUniform("uFogParams", fogp);
+  active.SetUniform("uShadowParams", shadowp);
+  active.SetUniform("uShadowTexel", &texel);
+  if (const int loc = active.Location("uLightViewProj"); loc >= 0)
+    glUniformMatrix4fv(loc, 1, GL_FALSE, g.lightViewProj.data());
+  if (const int sm = active.Location("uShadowMap"); sm >= 0) {
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, g.shadowOn ? shadowTex_ : 0);
+    glUniform1i(sm, kShadowUnit);
+  }
+  if (const int cd = active.Location("_CameraDepthTexture"); cd >= 0) {
+    glActiveTexture(GL_TEXTURE0 + kCameraDepthUnit);
+    glBindTexture(GL_TEXTURE_2D, g.depthTexture);
+    glUniform1i(cd, kCameraDepthUnit);
+    active.SetUniform("_CameraDepthParams", g.depthParams);
+    active.SetUniform("_CameraDepthRect", g.depthRect);
+  }
+}
+
+void Renderer::SetMaterialValues(Shader& active, const Material& mat) {
+  // Whatever uniforms the program declares; the rest (instanced ones) are skipped.
+  for (const auto& v : mat.values()) active.SetUniform(Shader::PropertyName(v.id), &v.v.x);
+  if (const int loc = active.Location("_MainTex"); loc >= 0) {
+    auto tex = mat.GetTexture("_MainTex");
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, (tex ? tex : Texture2D::white())->glHandle());
+    glUniform1i(loc, 0);
+  }
+  int unit = 1;
+  for (const auto& slot : mat.textures()) {
+    if (slot.name == "_MainTex" || !slot.texture) continue;
+    const int loc = active.Location(slot.name);
+    if (loc < 0) continue;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, slot.texture->glHandle());
+    glUniform1i(loc, unit);
+    ++unit;
+  }
+}
+
+void Renderer::SetRasterState(const Material& mat, RasterState& state) {
+  const int blend = mat.blended ? 1 : 0, cull = mat.doubleSided ? 0 : 1;
+  if (blend != state.blend) {
+    if (blend) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    state.blend = blend;
+  }
+  if (cull != state.cull) {
+    if (cull)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    state.cull = cull;
+  }
 }
 
 std::vector<uint8_t> Renderer::Capture(int& width, int& height) {

@@ -7,6 +7,7 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
@@ -24,8 +25,9 @@ class Shader;
 /// (RenderSettings), with the light's shadow map for renderers that cast shadows.
 class Renderer {
  public:
-  /// Installs the renderer on FrameStep::DrawScene (and Visibility). Returns null, with
-  /// one log line, when no GL context is current: headless runs draw nothing.
+  /// Installs the renderer on FrameStep::DrawScene (and Visibility), at the quality the
+  /// saved setting (kQualityPrefKey) asks for, and the `quality` console command. Returns null,
+  /// with one log line, when no GL context is current: headless runs draw nothing.
   static Renderer* Install(Engine& engine);
   Renderer();
   ~Renderer();
@@ -52,6 +54,12 @@ class Renderer {
   /// Last frame's counters.
   const RenderStats& stats() const { return stats_; }
 
+  /// Draws from the next frame on at this quality.
+  void SetQuality(const RenderQuality& quality);
+  const RenderQuality& quality() const { return quality_; }
+  /// The driver's name for the renderer (GL_RENDERER).
+  const std::string& driverName() const { return driver_; }
+
   /// The depth a camera asking for it (DepthTextureMode::Depth) had after its opaque draws in
   /// its last frame, or null. Blended shaders read it as `_CameraDepthTexture` (see depth.glsl).
   const CameraDepthTexture* depthTexture(const Camera& camera) const;
@@ -60,21 +68,42 @@ class Renderer {
   struct Globals;
   void BuildLists(Camera& camera);
   bool RenderShadowMap(Camera& camera, const Light& light, Matrix4x4& lightViewProj);
+  struct RasterState {
+    int blend = -1, cull = -1;  // -1: not set yet in this pass
+  };
   void DrawBatches(const DrawList& list, size_t first, size_t end, unsigned instanceBuffer, const Globals& g,
                    bool shadowPass);
+  void SetPassGlobals(Shader& active, const Globals& g, bool shadowPass);
+  void SetMaterialValues(Shader& active, const Material& mat);
+  void SetRasterState(const Material& mat, RasterState& state);
   void CaptureDepth(Camera& camera, unsigned framebuffer, const int viewport[4], size_t opaqueBatches, Globals& g);
   void ForgetDepthTexturesOfOtherCameras(const std::vector<Camera*>& cameras);
   void Upload(unsigned buffer, const DrawList& list);
   std::shared_ptr<Shader> ShadowShaderFor(const Shader& shader);
   void ProcessCapture();
+  std::string QualityCommand(const std::string& level);
+  unsigned BeginSceneBuffer();
+  void ResolveSceneBuffer();
+  void ReleaseSceneBuffer();
+  void ReleaseShadowMap();
 
   Engine* engine_ = nullptr;
   DrawList main_, shadow_;
   std::vector<InstanceData> scratch_;
+  std::vector<unsigned> primed_;  // programs that got this pass's globals (a handful)
   RenderStats stats_, frame_;
   unsigned mainBuffer_ = 0, shadowBuffer_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 2048;
+  RenderQuality quality_;
+  std::string driver_;
+  // The 3D view is multisampled in a buffer of its own when the window's has no samples, so that
+  // the quality setting can switch it without reopening the window.
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
+  int windowSamples_ = 0;
+  unsigned screenFbo_ = 0;  // where cameras without a target texture draw this frame
+  bool screenDrawn_ = false;
   std::map<const Shader*, std::shared_ptr<Shader>> shadowShaders_;
   std::shared_ptr<Shader> depthShader_;
   std::map<int, std::unique_ptr<CameraDepthTexture>> depthTextures_;  // by camera instance id

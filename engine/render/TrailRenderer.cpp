@@ -30,20 +30,9 @@ TrailRenderer::TrailRenderer(const TrailRenderer& o)
 
 TrailRenderer::~TrailRenderer() { OnDisable(); }
 
-void TrailRenderer::OnEnable() {
-  if (listIndex_ >= 0) return;
-  listIndex_ = static_cast<int>(all_.size());
-  all_.push_back(this);
-}
+void TrailRenderer::OnEnable() { RenderWorld::Join(this, &RenderWorld::trailRenderers, listed_); }
 
-void TrailRenderer::OnDisable() {
-  if (listIndex_ < 0) return;
-  TrailRenderer* last = all_.back();
-  all_[listIndex_] = last;
-  last->listIndex_ = listIndex_;
-  all_.pop_back();
-  listIndex_ = -1;
-}
+void TrailRenderer::OnDisable() { RenderWorld::Leave(&RenderWorld::trailRenderers, listed_); }
 
 void TrailRenderer::LateUpdate() {
   const double now = Time::time;

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ class TrailRenderer final : public Behaviour {
 
   /// Rebuilds the strip for `camera` and appends it to the draw list.
   void CollectDraws(DrawList& list, const Camera& camera);
-  static const std::vector<TrailRenderer*>& all() { return all_; }
+  static const std::vector<TrailRenderer*>& all() { return RenderWorld::All(&RenderWorld::trailRenderers); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -59,10 +60,9 @@ class TrailRenderer final : public Behaviour {
     Vector3 position;
     double born;
   };
-  static inline std::vector<TrailRenderer*> all_;
   std::deque<Point> points_;
   std::shared_ptr<Mesh> mesh_;
-  int listIndex_ = -1;
+  RenderWorld::Membership listed_;
 };
 
 }  // namespace engine

@@ -30,9 +30,6 @@ int VatRenderer::FrameAt(float time) const {
                                   static_cast<int>(value("_EndFrame", 0.0f)), fps);
 }
 
-Bounds VatRenderer::bounds() const {
-  if (!animation) return MeshRenderer::bounds();
-  return TransformBounds(transform()->localToWorldMatrix(), animation->bounds);
-}
+Bounds VatRenderer::localBounds() const { return animation ? animation->bounds : MeshRenderer::localBounds(); }
 
 }  // namespace engine

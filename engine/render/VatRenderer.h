@@ -20,8 +20,10 @@ class VatRenderer final : public MeshRenderer {
   void SetClip(int startFrame, int endFrame, float offsetSeconds = 0.0f);
   /// The frame this renderer shows at `time` for the material's frame rate.
   int FrameAt(float time) const;
-  /// The box around every frame of the animation, in world space.
-  Bounds bounds() const override;
+
+ protected:
+  /// The box around every frame of the animation.
+  Bounds localBounds() const override;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ std::shared_ptr<Material> Create(const std::string& name) {
     m->SetFloat("_Height", 0.5f);
     m->SetFloat("_LengthRate", 1.0f);
     m->SetFloat("_LengthRateTransition", 0.04f);
+    m->SetFloat("_Invert", 0.0f);
     return m;
   }
   Log::WarningOnce("ui-material:" + name, "unknown UI material: " + name + " (drawn with the default one)");

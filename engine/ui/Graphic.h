@@ -57,7 +57,8 @@ class Graphic : public Behaviour {
 
 /// Named UI materials: "UI/Default" (null: the batcher's own) and "UI/CircleMask" with floats
 /// _CenterX, _CenterY (centre, 0..1 across the rect), _Width, _Height (radii, fractions of the
-/// rect), _LengthRate (reveal radius, 1 = the ellipse) and _LengthRateTransition (soft edge width).
+/// rect), _LengthRate (reveal radius, 1 = the ellipse), _LengthRateTransition (soft edge width) and
+/// _Invert (1 shows everything but the ellipse).
 namespace UiMaterials {
 /// A new material of that name, or null (and one log line) for an unknown name.
 std::shared_ptr<Material> Create(const std::string& name);

@@ -16,10 +16,12 @@
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
 #include "game/flow/GameManager.h"
+#include "game/utils/AccumulatedTime.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/WeedRingManager.h"
 
 using namespace engine;
+using QorUtils::AccumulatedTime;
 using QorUtils::MyRandom;
 
 ENGINE_COMPONENT(AIInput, OnHurtByWeedOut, OnHurtByOtherPlayer, OnEatOtherPlayer, OnWaitEnter, OnWaitUpdate, OnWaitExit,
@@ -144,7 +146,7 @@ void AIInput::OnSearchingEnter() {
 
 void AIInput::OnSearchingUpdate() {
   searchTime += Time::deltaTime;
-  if (searchTime < AISetting.reactionTime) return;
+  if (!AccumulatedTime::Reached(searchTime, AISetting.reactionTime)) return;
   searchTime = 0.0f;
 
   if (GameManager::WEED_OUT_MODE && difficult == Difficult::HARD && !LeaderInSafeArea()) {
@@ -259,7 +261,9 @@ void AIInput::OnFindSafeAreaUpdate() {
   else
     inFindSafeAreaTimer = 0.0f;
   const float inState = FSM.get() ? FSM->duration : 0.0f;
-  if (inState >= kSafeAreaMaxTime || inFindSafeAreaTimer >= kSafeAreaSettled) ChangeState(State::Searching);
+  if (AccumulatedTime::Reached(inState, kSafeAreaMaxTime) ||
+      AccumulatedTime::Reached(inFindSafeAreaTimer, kSafeAreaSettled))
+    ChangeState(State::Searching);
 }
 
 // --- Escape -----------------------------------------------------------------------------------
@@ -282,7 +286,7 @@ void AIInput::OnEscapeUpdate() {
         targetPos = here + (Quaternion::AngleAxis(90.0f, Vector3::up) * away) * kEscapeSidestep;
       else
         targetPos = here + away * kEscapeProbe;
-      if (escapeTimer >= kEscapeMaxTime) lockedPlayer = nullptr;
+      if (AccumulatedTime::Reached(escapeTimer, kEscapeMaxTime)) lockedPlayer = nullptr;
     }
   }
   if (!lockedPlayer.get()) ChangeState(State::Searching);
@@ -334,7 +338,7 @@ void AIInput::TickFakeFollowers() {
   const float period = FakeFollowerPeriod(difficult, amount());
   if (period <= 0.0f) return;
   fakeAddNpcTimer += Time::deltaTime;
-  if (fakeAddNpcTimer < period) return;
+  if (!AccumulatedTime::Reached(fakeAddNpcTimer, period)) return;
   const AgentModel* m = model.get();
   if (!m || !m->IsVisible()) return;  // off screen the timer keeps growing
   fakeAddNpcTimer = 0.0f;

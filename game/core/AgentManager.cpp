@@ -16,6 +16,8 @@
 #include "game/flow/VibrationController.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/Car.h"
+#include "game/world/EffectManager.h"
+#include "game/world/MatchSounds.h"
 #include "game/world/PathManager.h"
 
 using namespace engine;
@@ -269,11 +271,11 @@ void AgentManager::ChangeAgentModel(AgentModel* model, int skinId) {
 }
 
 void AgentManager::CreateTeleportingEffect(const Vector3& position) {
-  PlayPooledEffect("MagicBuffBlue", position, 2.0f);
+  PlayPooledEffect(EffectManager::Names::Teleporting, position, 2.0f);
 }
 
-void AgentManager::PlayPooledEffect(const char* name, const Vector3&, float) {
-  Log::WarningOnce(std::string("effect-pool:") + name, std::string("no effect pool in the scene for ") + name);
+void AgentManager::PlayPooledEffect(const char* name, const Vector3& position, float scale) {
+  if (EffectManager* effects = EffectManager::Instance()) effects->PlayEffectAt(name, position, scale);
 }
 
 void AgentManager::DestroyLeader(PlayerAgent* leader, int killById) {
@@ -282,7 +284,8 @@ void AgentManager::DestroyLeader(PlayerAgent* leader, int killById) {
     leader->teamData->childCount = 0;
     leader->teamData->isDeath = true;
   }
-  PlayPooledEffect("MagicNovaBlue", leader->transform()->position(), 3.0f);
+  PlayPooledEffect(EffectManager::Names::MagicNovaBlue, leader->transform()->position(), 3.0f);
+  MatchSounds::PlaySeen(MatchSounds::LeaderEaten, leader->transform()->position(), 1.0f);
   const bool isPlayer = leader->teamId() == 0;
   if (isPlayer)
     if (LevelManager* level = LevelManager::Instance()) level->FailGame(killById);

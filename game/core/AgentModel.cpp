@@ -208,12 +208,12 @@ Routine AgentModel::ThrowRoutine(Ref<GameObject> target, std::function<void()> d
 
   Transform* clone = model.get() ? model->transform() : nullptr;
   Ref<GameObject> ownHolder;
-  PooledLoan pooledHolder("ThrowRoot");
+  PooledLoan pooledHolder(EffectManager::Names::ThrowRoot);
   if (Transform* own = FindChild(clone, "ThrowRoot")) {
     own->gameObject()->SetActive(true);
     ownHolder = own->gameObject();
   } else if (clone) {
-    if (GameObject* h = TakePooled("ThrowRoot", 0)) {
+    if (GameObject* h = TakePooled(EffectManager::Names::ThrowRoot, 0)) {
       pooledHolder.Hold(h);
       Attach(h->transform(), clone);
     }
@@ -223,12 +223,12 @@ Routine AgentModel::ThrowRoutine(Ref<GameObject> target, std::function<void()> d
   Transform* throwPoint = holder ? FindChild(holder->transform(), "ThrowPoint") : nullptr;
   if (holder && !throwPoint) throwPoint = FindChild(clone, "ThrowPoint");
 
-  PooledLoan axe("ThrowAxe");
+  PooledLoan axe(EffectManager::Names::ThrowAxe);
   Vector3 start, end;
   if (throwPoint && target.get()) {
     start = throwPoint->position();
     end = target->transform()->position();
-    if (GameObject* a = TakePooled("ThrowAxe", kShotPoolMax)) {
+    if (GameObject* a = TakePooled(EffectManager::Names::ThrowAxe, kShotPoolMax)) {
       axe.Hold(a);
       a->transform()->set_rotation(Quaternion::LookRotation(throwPoint->forward()));
       a->transform()->set_position(start);
@@ -258,12 +258,12 @@ Routine AgentModel::GunRoutine(Ref<GameObject> target, std::function<void()> don
 
   Transform* clone = model.get() ? model->transform() : nullptr;
   Ref<GameObject> ownGun;
-  PooledLoan pooledGun("GunRoot");
+  PooledLoan pooledGun(EffectManager::Names::GunRoot);
   if (Transform* own = FindChild(clone, "GunRoot")) {
     own->gameObject()->SetActive(true);
     ownGun = own->gameObject();
   } else if (clone) {
-    if (GameObject* g = TakePooled("GunRoot", 0)) {
+    if (GameObject* g = TakePooled(EffectManager::Names::GunRoot, 0)) {
       pooledGun.Hold(g);
       Attach(g->transform(), clone);
     }
@@ -276,13 +276,13 @@ Routine AgentModel::GunRoutine(Ref<GameObject> target, std::function<void()> don
     const Vector3 from = shootPoint->position();
     const Vector3 forward = shootPoint->forward();
     const Vector3 to = from + forward * kShotLength;
-    if (GameObject* shot = TakePooled("GunShoot", kShotPoolMax)) {
+    if (GameObject* shot = TakePooled(EffectManager::Names::GunShoot, kShotPoolMax)) {
       shot->transform()->set_position(from + forward * 0.1f);
       shot->transform()->set_rotation(Quaternion::LookRotation(forward));
       shot->transform()->set_localScale(Vector3::one * kShotEffectScale);
       PlayParticles(shot);
     }
-    if (GameObject* line = TakePooled("ShootLine", kShotPoolMax))
+    if (GameObject* line = TakePooled(EffectManager::Names::ShootLine, kShotPoolMax))
       if (auto* lr = line->GetComponent<LineRenderer>()) lr->SetPositions({from, to});
   }
   if (animator.get()) PlayAnimation("shoot");
@@ -296,7 +296,7 @@ Routine AgentModel::GunRoutine(Ref<GameObject> target, std::function<void()> don
 Routine AgentModel::HurtRoutine(std::function<void()> done, bool lockState) {
   if (lockState) SetLock(true);
   if (GameObject* m = model.get())
-    if (GameObject* hit = TakePooled("GunHit", 0)) {
+    if (GameObject* hit = TakePooled(EffectManager::Names::GunHit, 0)) {
       Vector3 centre = Vector3::zero;
       if (auto* sphere = GetComponent<SphereCollider>()) centre = sphere->center();
       hit->transform()->set_localScale(Vector3::one * kHurtEffectScale);

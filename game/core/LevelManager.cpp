@@ -337,9 +337,9 @@ Routine LevelManager::DelayedResume(float seconds) {
 
 void LevelManager::Update() {
   if (!GameReady || isPaused) return;
+  // A frame that began running runs whole: the car and pedestrian timers tick even when the
+  // clock pauses or ends the match in it, so their periods never lose that frame.
   TickClock();
-  // The clock may have ended the match this frame.
-  if (!GameReady || isPaused) return;
   TickCars();
   TickPedestrians();
 }

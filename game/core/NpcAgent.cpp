@@ -7,7 +7,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/core/AgentManager.h"
 #include "game/core/AgentModel.h"
 #include "game/core/ConfigManager.h"
@@ -17,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/utils/AccumulatedTime.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/EffectManager.h"
 #include "game/world/WeedRingManager.h"
@@ -24,6 +24,7 @@
 using namespace engine;
 using QorEvents::GlobalEvent;
 using QorEvents::GlobalEvents;
+using QorUtils::AccumulatedTime;
 using QorUtils::MyRandom;
 
 ENGINE_COMPONENT(NpcAgent);
@@ -44,19 +45,27 @@ constexpr float kFreeLookAhead = 3.0f;          // metres a free direction must 
 constexpr float kSameHeading = 0.99985f;        // cosine of about 1 degree
 constexpr float kSameRotation = 0.999999f;      // squared quaternion dot of about 0.1 degree
 constexpr int kBigCrowd = 50;                   // from this size followers simply chase the leader
-// Accumulated 0.02 s steps fall a hair short of 0.4 s or 1 s; a timer must not slip by a step.
-constexpr float kTimerSlack = 1e-4f;
+// A small crowd's followers hurry: speed factor from 2 (alone) to 1 (a big crowd), and further
+// scaled by distance from 2 (close) to 0.3 (15 m or more) once 2 m or more away.
+constexpr float kSmallCrowdHurry = 2.0f;
+constexpr float kNearLeaderMetres = 2.0f;
+constexpr float kNearHurry = 2.0f;
+constexpr float kFarHurry = 0.3f;
+constexpr float kFarLeaderMetres = 15.0f;
+// Leash: leader's size / 10 + 25 metres, held to 40 ... 120 m.
+constexpr int kLeashPerMetre = 10;
+constexpr int kLeashBase = 25;
+constexpr int kLeashMin = 40;
+constexpr int kLeashMax = 120;
+constexpr int kFreeCandidates = 8;         // headings tried by GetFreeDirection, 45 degrees apart
+constexpr float kRoadTurnDegrees = 90.0f;  // a road pedestrian turns by 0, 1 or 2 of these
+constexpr int kRoadTurns = 3;
+constexpr int kDyingEffectLimit = 30;  // copies of the dying burst; a ring sweep beyond that shows no more
+constexpr int kEatNoticeAbove = 2;     // the taker hears of a take while the loser keeps more than this
+constexpr float kMinFacingSq = 1e-8f;  // squared speed below which a walker keeps its facing
 
 bool OnLayer(const GameObject* go, const char* name) { return go->layer == Layers::NameToLayer(name); }
 
-void PlayEffectAt(const char* name, const Vector3& position) {
-  EffectManager* fx = EffectManager::Instance();
-  ParticleSystem* ps = fx ? fx->GetParticles(name) : nullptr;
-  if (!ps) return;
-  ps->transform()->set_position(position);
-  ps->gameObject()->SetActive(true);
-  ps->Play();
-}
 }  // namespace
 
 void NpcAgent::Awake() {
@@ -107,7 +116,7 @@ void NpcAgent::UpdateHeldUp(float dt) {
 }
 
 void NpcAgent::Wander(float dt) {
-  if (_heldUpTime >= kHeldUpTurn - kTimerSlack) {
+  if (AccumulatedTime::Reached(_heldUpTime, kHeldUpTurn)) {
     _heldUpTime = 0.0f;
     dir = GetFreeDirection() * kWalkSpeed;
   }
@@ -126,7 +135,7 @@ void NpcAgent::Wander(float dt) {
   Vector3 next = Vector3::Lerp(velocity, dir, dt * kEase);
   next.y = 0.0f;
   if (b) b->set_velocity(next);
-  if (next.sqrMagnitude() > 1e-8f)
+  if (next.sqrMagnitude() > kMinFacingSq)
     if (AgentModel* m = agentModel.get())
       if (GameObject* clone = m->model.get()) {
         // Turning the model dirties its whole node tree; a walker keeps its heading most steps.
@@ -140,7 +149,7 @@ void NpcAgent::Wander(float dt) {
   if (CheckInSafeArea()) createInDanagerAreaFlag = false;
   if (createInDanagerAreaFlag || isInSafeArea) return;
   inDanagerTime += dt;
-  if (inDanagerTime < kOutsideRingLife) return;
+  if (!AccumulatedTime::Reached(inDanagerTime, kOutsideRingLife)) return;
   const WeedRingManager* ring = WeedRingManager::Instance();
   const float ratio = ring ? ring->curGeneratePoliceRatio : 0.0f;
   if (ratio > MyRandom::Range(0.0f, 1.0f))
@@ -149,17 +158,21 @@ void NpcAgent::Wander(float dt) {
   KillSelf();
 }
 
-float NpcAgent::LeashFor(int leaderAmount) { return static_cast<float>(std::clamp(leaderAmount / 10 + 25, 40, 120)); }
+float NpcAgent::LeashFor(int leaderAmount) {
+  return static_cast<float>(std::clamp(leaderAmount / kLeashPerMetre + kLeashBase, kLeashMin, kLeashMax));
+}
 
 bool NpcAgent::Follow(float dt) {
   PlayerAgent* l = leader.get();
   const int amount = l->amount;
-  const float k = amount >= kBigCrowd ? 1.0f : Mathf::Lerp(2.0f, 1.0f, static_cast<float>(amount) / kBigCrowd);
+  const float k =
+      amount >= kBigCrowd ? 1.0f : Mathf::Lerp(kSmallCrowdHurry, 1.0f, static_cast<float>(amount) / kBigCrowd);
   Vector3 toLeader = l->lastPosition - transform()->position();
   toLeader.y = 0.0f;
   const float distance = toLeader.magnitude();
   dir = toLeader * k;
-  if (amount < kBigCrowd && distance >= 2.0f) dir = dir * Mathf::Lerp(2.0f, 0.3f, distance / 15.0f);
+  if (amount < kBigCrowd && distance >= kNearLeaderMetres)
+    dir = dir * Mathf::Lerp(kNearHurry, kFarHurry, distance / kFarLeaderMetres);
   const float ease = dt * kEase * k;
   if (Rigidbody* b = body.get()) {
     b->set_velocity(Vector3::Lerp(b->velocity(), dir, ease));
@@ -177,12 +190,12 @@ bool NpcAgent::Follow(float dt) {
   }
   const bool visible = m && m->IsVisible();
 
-  if (!visible && _heldUpTime >= kHeldUpLost - kTimerSlack) {
+  if (!visible && AccumulatedTime::Reached(_heldUpTime, kHeldUpLost)) {
     _heldUpTime = 0.0f;
     ResetToNpc();
     return false;
   }
-  if (_outRangeLeaderTime >= kOutOfLeashLost - kTimerSlack) {
+  if (AccumulatedTime::Reached(_outRangeLeaderTime, kOutOfLeashLost)) {
     _outRangeLeaderTime = 0.0f;
     ResetToNpc();
     return false;
@@ -193,7 +206,7 @@ bool NpcAgent::Follow(float dt) {
     _outRangeLeaderTime = 0.0f;
     if (invincibleTime <= 0.0f && (_teamId != 0 || visible)) {
       _checkColliderTimer += dt;
-      if (_checkColliderTimer >= _checkColliderTimerMax - kTimerSlack) {
+      if (AccumulatedTime::Reached(_checkColliderTimer, _checkColliderTimerMax)) {
         _checkColliderTimer = 0.0f;
         CheckContacts();
       }
@@ -219,28 +232,13 @@ void NpcAgent::CheckContacts() {
   const auto mask = static_cast<uint32_t>(registry->GetTeamLayerMask(_teamId, skipPedestrians));
   const int n = Physics::OverlapSphereNonAlloc(transform()->position(), sensorRange, _results.data(),
                                                static_cast<int>(_results.size()), mask);
-  for (int i = 0; i < n; ++i) {
-    GameObject* hit = _results[i]->gameObject();
-    if (hit->CompareTag("Npc")) {
-      const NpcAgent* other = hit->GetComponent<NpcAgent>();
-      if (other && other->leader != l) {
-        l->AddNpc(hit, true, true);
-        break;
-      }
-    } else if (hit->CompareTag("Player")) {
-      const PlayerAgent* other = hit->GetComponent<PlayerAgent>();
-      if (other && other->amount < l->amount) {
-        l->KillPlayer(hit);
-        break;
-      }
-    }
-  }
+  l->TakeFirstContact(_results.data(), n);
   _results.fill(nullptr);
 }
 
 Vector3 NpcAgent::GetRandomDirection() {
   static const Vector3 kDirections[] = {Vector3::right, Vector3::left, Vector3::forward, Vector3::back};
-  return kDirections[MyRandom::Range(0, 4)];
+  return kDirections[MyRandom::Range(0, static_cast<int>(std::size(kDirections)))];
 }
 
 Vector3 NpcAgent::Facing() const {
@@ -248,7 +246,7 @@ Vector3 NpcAgent::Facing() const {
   const GameObject* clone = m ? m->model.get() : nullptr;
   Vector3 f = clone ? clone->transform()->forward() : transform()->forward();
   f.y = 0.0f;
-  return f.sqrMagnitude() > 1e-8f ? f.normalized() : Vector3::forward;
+  return f.sqrMagnitude() > kMinFacingSq ? f.normalized() : Vector3::forward;
 }
 
 Vector3 NpcAgent::GetFreeDirection() {
@@ -258,20 +256,22 @@ Vector3 NpcAgent::GetFreeDirection() {
   const AgentManager* registry = AgentManager::Instance();
   const uint32_t mask =
       registry ? static_cast<uint32_t>(registry->GetObstacleLayerMask()) : LayerMask::GetMask({"Building", "Wall"});
-  std::array<Vector3, 8> candidates;
-  std::array<bool, 8> free{};
-  for (int i = 0; i < 8; ++i) {
-    candidates[i] = Quaternion::AngleAxis(45.0f * static_cast<float>(i), Vector3::up) * forward;
+  std::array<Vector3, kFreeCandidates> candidates;
+  std::array<bool, kFreeCandidates> free{};
+  constexpr float step = 360.0f / kFreeCandidates;
+  for (int i = 0; i < kFreeCandidates; ++i) {
+    candidates[i] = Quaternion::AngleAxis(step * static_cast<float>(i), Vector3::up) * forward;
     RaycastHit hit;
     free[i] = !Physics::Linecast(from, from + candidates[i] * kFreeLookAhead, hit, mask);
   }
-  for (int m = 0; m < 8; ++m)
-    if (free[(m + 7) % 8] && free[m] && free[(m + 1) % 8]) return candidates[m];
+  constexpr int n = kFreeCandidates;
+  for (int m = 0; m < n; ++m)
+    if (free[(m + n - 1) % n] && free[m] && free[(m + 1) % n]) return candidates[m];
   return forward;
 }
 
 void NpcAgent::TurnOnRoad() {
-  dir = Quaternion::AngleAxis(90.0f * static_cast<float>(MyRandom::Range(0, 3)), Vector3::up) * dir;
+  dir = Quaternion::AngleAxis(kRoadTurnDegrees * static_cast<float>(MyRandom::Range(0, kRoadTurns)), Vector3::up) * dir;
 }
 
 void NpcAgent::OnCollisionEnter(Collider* other) {
@@ -328,7 +328,7 @@ void NpcAgent::AddPlayer(PlayerAgent* player, bool popNumber, bool effect) {
   PlayerAgent* old = leader.get();
   if (currentState == State::Following && old) {
     old->gameObject()->SendMessage("OnHurtByOtherPlayer", std::any(player));
-    if (old->amount > 2) player->gameObject()->SendMessage("OnEatOtherPlayer", std::any(old));
+    if (old->amount > kEatNoticeAbove) player->gameObject()->SendMessage("OnEatOtherPlayer", std::any(old));
   } else {
     if (registry) registry->RemoveNpc(this);
     if (player->teamId() == 0 && popNumber) GlobalEvent::Dispatcher(GlobalEvents::OnPlayerGetFollower, gameObject());
@@ -410,7 +410,8 @@ void NpcAgent::KillSelf() {
   } else if (AgentManager* registry = AgentManager::Instance()) {
     registry->RemoveNpc(this);
   }
-  if (visible) PlayEffectAt(EffectManager::Names::MagicBlastRed, transform()->position());
+  if (EffectManager* fx = visible ? EffectManager::Instance() : nullptr)
+    fx->PlayEffectAt(EffectManager::Names::MagicBlastRed, transform()->position(), 0.0f, kDyingEffectLimit);
   _teamId = -1;
   // Out of the crowd at once, so the leader's child count keeps matching its size.
   transform()->SetParent(nullptr);

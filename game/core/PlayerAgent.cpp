@@ -10,7 +10,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/core/AgentManager.h"
 #include "game/core/AgentModel.h"
 #include "game/core/ConfigManager.h"
@@ -44,17 +43,6 @@ IDamageable* DamageableOf(GameObject* go) {
     for (auto& c : go->components())
       if (auto* d = dynamic_cast<IDamageable*>(c.get())) return d;
   return nullptr;
-}
-
-void PlayEffectAt(const char* name, const Vector3& position, float scale) {
-  EffectManager* fx = EffectManager::Instance();
-  ParticleSystem* ps = fx ? fx->GetParticles(name) : nullptr;
-  if (!ps) return;
-  Transform* t = ps->transform();
-  t->set_position(position);
-  t->set_localScale(Vector3::one * scale);
-  ps->gameObject()->SetActive(true);
-  ps->Play();
 }
 
 // A random follower under `root` (drawn from the game's random source), or null.
@@ -142,25 +130,29 @@ bool PlayerAgent::SenseContacts() {
   const auto mask = static_cast<uint32_t>(registry->GetTeamLayerMask(_teamId, false));
   const int n = Physics::OverlapSphereNonAlloc(transform()->position(), sensorRange, _results.data(),
                                                static_cast<int>(_results.size()), mask);
-  bool taken = false;
-  for (int i = 0; i < n && !taken; ++i) {
-    GameObject* hit = _results[i]->gameObject();
+  const bool taken = TakeFirstContact(_results.data(), n);
+  _results.fill(nullptr);
+  return taken;
+}
+
+bool PlayerAgent::TakeFirstContact(Collider* const* hits, int count) {
+  for (int i = 0; i < count; ++i) {
+    GameObject* hit = hits[i]->gameObject();
     if (hit->CompareTag("Npc")) {
       const NpcAgent* npc = hit->GetComponent<NpcAgent>();
       if (npc && npc->leader != this) {
         AddNpc(hit, true, true);
-        taken = true;
+        return true;
       }
     } else if (hit->CompareTag("Player")) {
       const PlayerAgent* other = hit->GetComponent<PlayerAgent>();
       if (other && other->amount < amount) {
         KillPlayer(hit);
-        taken = true;
+        return true;
       }
     }
   }
-  _results.fill(nullptr);
-  return taken;
+  return false;
 }
 
 IDamageable* PlayerAgent::FindDamageable() {
@@ -378,7 +370,8 @@ bool PlayerAgent::RemoveChild(int count, bool playEffect) {
     GameObject* f = ref.get();
     if (!f) continue;
     AddAmount(-1);
-    if (playEffect) PlayEffectAt("CollectLight", f->transform()->position() + Vector3::up, 1.0f);
+    if (EffectManager* fx = playEffect ? EffectManager::Instance() : nullptr)
+      fx->PlayEffectAt(EffectManager::Names::CollectLight, f->transform()->position() + Vector3::up, 1.0f);
     // Out of the crowd at once, so the child count keeps matching `amount` until it is gone.
     f->transform()->SetParent(nullptr);
     Object::Destroy(f);
@@ -388,7 +381,8 @@ bool PlayerAgent::RemoveChild(int count, bool playEffect) {
 
 void PlayerAgent::DestroySelf() {
   if (teamData) teamData->childCount = 0;
-  PlayEffectAt("CollectLight", transform()->position() + Vector3::up, 1.0f);
+  if (EffectManager* fx = EffectManager::Instance())
+    fx->PlayEffectAt(EffectManager::Names::CollectLight, transform()->position() + Vector3::up, 1.0f);
   gameObject()->SetActive(false);
 }
 

@@ -79,7 +79,7 @@ class PlayerAgent : public engine::Behaviour, public IAgent {
   void Init(int teamId, const engine::GameObject* model, const std::string& name);
   /// Recruits a pedestrian, or takes a follower from a strictly smaller team.
   void AddNpc(engine::GameObject* npc, bool popNumber, bool effect);
-  /// Changes the team size and what follows it (team record, rank list, obstacle radius).
+  /// Changes the team size and what follows it (team record, obstacle radius).
   void AddAmount(int number);
   /// Eats an enemy leader that has no followers left.
   void KillPlayer(engine::GameObject* leader);
@@ -100,6 +100,10 @@ class PlayerAgent : public engine::Behaviour, public IAgent {
   static int DamagePicksFor(int followers);
   /// The contact sensor: takes or eats at most one thing; true when something was taken.
   bool SenseContacts();
+  /// The contact rule shared by the leader's sensor and its followers': the hits are examined in
+  /// order until one counts, a pedestrian or enemy follower (whatever AddNpc decides) or a
+  /// smaller leader (whether or not it is eaten). True when one counted.
+  bool TakeFirstContact(engine::Collider* const* hits, int count);
   /// The building or car in reach, or null.
   IDamageable* FindDamageable();
   /// The pushing collider's clone, once the leader has started.

@@ -18,11 +18,13 @@
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
 #include "game/core/SafeArea.h"
+#include "game/utils/AccumulatedTime.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/PathManager.h"
 #include "game/world/WeedRingManager.h"
 
 using namespace engine;
+using QorUtils::AccumulatedTime;
 using QorUtils::MyRandom;
 
 ENGINE_COMPONENT(PoliceAgent);
@@ -161,7 +163,7 @@ void PoliceAgent::Update() {
     if (updateLogicCD > 0.0f) updateLogicCD -= dt;
     nav->speed = speed;
     if (isInSafeArea) UpdateTarget();
-    if (updateLogicCD <= 0.0f) {
+    if (AccumulatedTime::RunOut(updateLogicCD)) {
       updateLogicCD = 0.0f;
       UpdateTarget();
     } else if (nav->remainingDistance() <= kArrivedMetres) {
@@ -174,7 +176,7 @@ void PoliceAgent::Update() {
   if (WeedRingManager* ring = WeedRingManager::Instance();
       ring && ring->IsInSafeCircle(transform()->position(), 0.0f)) {
     inSafeTime += dt;
-    if (inSafeTime >= kSafeCircleSeconds) DestorySelf();
+    if (AccumulatedTime::Reached(inSafeTime, kSafeCircleSeconds)) DestorySelf();
   }
 }
 

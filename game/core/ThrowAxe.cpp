@@ -8,6 +8,7 @@
 #include "game/core/AgentManager.h"
 #include "game/core/models/AxeModelBuilder.h"
 #include "game/world/EffectManager.h"
+#include "game/world/MatchSounds.h"
 
 using namespace engine;
 
@@ -15,6 +16,7 @@ ENGINE_COMPONENT(ThrowAxe);
 
 namespace {
 constexpr float kSpinDegreesPerSecond = 720.0f;
+constexpr float kHitVolume = 0.45f;  // one chop among many: the crowd's, not a solo
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
@@ -71,6 +73,7 @@ void ThrowAxe::Update() {
 
 void ThrowAxe::Land() {
   isRunning = false;
+  MatchSounds::PlaySeen(MatchSounds::AxeHit, transform()->position(), kHitVolume);
   if (auto* trail = GetComponent<TrailRenderer>()) trail->Clear();
   if (EffectManager* fx = EffectManager::Instance())
     fx->PutEffectObject(EffectManager::Names::ThrowAxe, gameObject());

@@ -90,6 +90,19 @@ void AudioManager::SetMusicOpen(bool open, bool /*canResume*/) {
   if (auto* bgm = curAudioBGM.get(); bgm && bgm->clip) bgm->mute = !open;
 }
 
+void AudioManager::PlayMusic(const std::string& fileName, float volume) {
+  auto* bgm = curAudioBGM.get();
+  if (!bgm) return;
+  auto clip = AudioClip::Load(PATH_BGM + fileName);
+  if (!clip) return;  // the loader has said which file is missing
+  bgm->mute = !canPlayMusic;
+  bgm->volume = Mathf::Clamp01(volume);
+  if (bgm->clip == clip && bgm->isPlaying()) return;
+  bgm->clip = std::move(clip);
+  bgm->loop = true;
+  bgm->Play();
+}
+
 void AudioManager::PauseBGM() {
   volumeBGM = 1.0f;
   auto* bgm = curAudioBGM.get();

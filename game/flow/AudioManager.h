@@ -49,6 +49,9 @@ class AudioManager : public QorUtils::SingletonBehaviour<AudioManager> {
   void SetSoundOpen(bool open);
   /// `canResume` is kept for its callers; it changes nothing.
   void SetMusicOpen(bool open, bool canResume = true);
+  /// Loops "audio/bgm/<fileName>" on the music source at `volume`, muted while the music switch
+  /// is off; the same clip already playing goes on undisturbed (a scene reload keeps the tune).
+  void PlayMusic(const std::string& fileName, float volume);
   /// Mutes the music while an advertisement plays.
   void PauseBGM();
   /// Back from an advertisement: the music sounds again unless the player switched it off.

@@ -1,5 +1,6 @@
 #include "game/flow/GameSave.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -28,14 +29,16 @@ struct Reader {
   const OrderedJson& in;
   bool ok = true;
 
-  static bool IsInt(const OrderedJson& j) {
-    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
-    if (!j.is_number_integer()) return false;
-    int64_t v = j.get<int64_t>();
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+  // Any whole number is an int of the record; beyond an int it is clamped here and to the
+  // member's own range afterwards.
+  static bool IsInt(const OrderedJson& j) { return j.is_number_integer(); }
+  static int ToInt(const OrderedJson& j) {
+    constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(hi)) return static_cast<int>(hi);
+    return static_cast<int>(std::clamp(j.get<int64_t>(), lo, hi));
   }
   void operator()(const char* name, int& value) {
-    if (auto it = in.find(name); it != in.end()) Take(name, IsInt(*it), [&] { value = it->template get<int>(); });
+    if (auto it = in.find(name); it != in.end()) Take(name, IsInt(*it), [&] { value = ToInt(*it); });
   }
   void operator()(const char* name, bool& value) {
     if (auto it = in.find(name); it != in.end())
@@ -51,7 +54,10 @@ struct Reader {
     bool good = it->is_array();
     if (good)
       for (auto& e : *it) good = good && IsInt(e);
-    Take(name, good, [&] { value = it->template get<std::vector<int>>(); });
+    Take(name, good, [&] {
+      value.clear();
+      for (auto& e : *it) value.push_back(ToInt(e));
+    });
   }
   template <class F>
   void Take(const char* name, bool good, F assign) {
@@ -64,7 +70,41 @@ struct Reader {
   }
 };
 
+// Keeps a stored member in the range the game can work with (a count one short of overflowing,
+// a negative upgrade level that wraps into the biggest bonus), with one log line.
+void ClampMember(const char* name, int& value, int lo, int hi) {
+  const int kept = std::clamp(value, lo, hi);
+  if (kept == value) return;
+  Log::Warning("save data: {} {} is out of range {}..{}; using {}", name, value, lo, hi, kept);
+  value = kept;
+}
+
+constexpr int kMaxCount = 1'000'000'000;  // leaves room for what a match adds
+constexpr int kMaxRank = 99;
+constexpr int kMaxUpgradeLevel = 9999;
+
 }  // namespace
+
+void GameSave::SaveData::ClampToValidRanges() {
+  for (auto [name, member] : {std::pair{"level", &level},
+                              {"playCount", &playCount},
+                              {"gold", &gold},
+                              {"collectPeople", &collectPeople},
+                              {"exp", &exp},
+                              {"expAdd", &expAdd},
+                              {"highScore", &highScore}})
+    ClampMember(name, *member, 0, kMaxCount);
+  ClampMember("userRank", userRank, 0, kMaxRank);
+  const int skinLevels = static_cast<int>(ConfigManager::SkinIdList.size());
+  ClampMember("userSkinIndex", userSkinIndex, 0, std::max(skinLevels - 1, 0));
+  ClampMember("skinRewardLevel", skinRewardLevel, 0, skinLevels);
+  ClampMember("levelStartBigger", levelStartBigger, 0, kMaxUpgradeLevel);
+  ClampMember("levelBuildingDamage", levelBuildingDamage, 0, kMaxUpgradeLevel);
+  ClampMember("levelIncomeAddition", levelIncomeAddition, 0, kMaxUpgradeLevel);
+  for (int& state : unlockBuildings)
+    ClampMember("unlockBuildings[]", state, static_cast<int>(UnlockBuildingState::LOCKED),
+                static_cast<int>(UnlockBuildingState::UNLOCK));
+}
 
 GameSave::SaveData::SaveData() : skinRewardLevel(ConfigManager::StartSkinLevel), userName(ConfigManager::DefaultName) {}
 
@@ -72,7 +112,8 @@ std::string GameSave::SaveData::ToJson() const {
   OrderedJson out = OrderedJson::object();
   Writer w{out};
   const_cast<SaveData*>(this)->Visit(w);
-  return out.dump();
+  // A name that is not UTF-8 (cut mid-character) is stored repaired: a throw here loses the save.
+  return out.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 bool GameSave::SaveData::FromJson(const std::string& text) {
@@ -80,6 +121,7 @@ bool GameSave::SaveData::FromJson(const std::string& text) {
   if (in.is_discarded() || !in.is_object()) return false;
   Reader r{in};
   Visit(r);
+  ClampToValidRanges();
   return r.ok;
 }
 

@@ -61,8 +61,12 @@ class GameSave : public QorUtils::Singleton<GameSave> {
     /// The stored text: compact JSON, members in declaration order.
     std::string ToJson() const;
     /// Reads `text` over the defaults. False when the text is not a JSON object or a member had
-    /// the wrong type (that member keeps its default).
+    /// the wrong type (that member keeps its default). Members out of their range are clamped
+    /// to it, with a log line each.
     bool FromJson(const std::string& text);
+
+   private:
+    void ClampToValidRanges();
   };
 
   /// The current record.

@@ -158,7 +158,8 @@ void HeadlessMatchRunner::AfterFrame() {
         return;
       }
       if (!scene_) {
-        Fail("the scene has no GameManager, so no match can start");
+        // A developer scene has no matches: it runs until --quit-after or a capture ends it.
+        if (options_.matches > 0 || options_.autostart) Fail("the scene has no GameManager, so no match can start");
         return;
       }
       // One whole frame in the scene: its components have started and the home screen is up.

@@ -1,15 +1,13 @@
 #include "game/services/AdManagerWrapper.h"
 
-#include "game/services/BaseAdManager.h"
+#include "engine/core/Engine.h"
+#include "game/services/ZolAdManager.h"
 
 namespace QorNative::Ads {
 
 IADManager* AdManagerWrapper::Instance() {
-  if (provider_)
-    if (IADManager* impl = provider_()) return impl;
-  return BaseAdManager::Instance();
+  if (IADManager* provided = engine::FindService<IADManager>()) return provided;
+  return ZolAdManager::Instance();
 }
-
-void AdManagerWrapper::SetProvider(std::function<IADManager*()> provider) { provider_ = std::move(provider); }
 
 }  // namespace QorNative::Ads

@@ -1,21 +1,14 @@
 #pragma once
-#include <functional>
-
 #include "game/services/IADManager.h"
 
 namespace QorNative::Ads {
 
-/// Where the game reaches its IADManager: the installed implementation (the SDK one on devices),
-/// else the local BaseAdManager.
+/// Where the game reaches its IADManager: the one the running engine provides (a test's double, the
+/// local stand-in), else the SDK implementation ZolAdManager.
 class AdManagerWrapper {
  public:
-  /// The implementation in use; created on first access.
+  /// The implementation in use; the SDK one is created on first access.
   static IADManager* Instance();
-  /// Installs the implementation the game talks to (null goes back to BaseAdManager).
-  static void SetProvider(std::function<IADManager*()> provider);
-
- private:
-  static inline std::function<IADManager*()> provider_;
 };
 
 }  // namespace QorNative::Ads

@@ -1,15 +1,13 @@
 #include "game/services/AnalyticsWrapper.h"
 
-#include "game/services/BaseAnalytics.h"
+#include "engine/core/Engine.h"
+#include "game/services/ZolAnalytics.h"
 
 namespace QorNative::Analytics {
 
 IAnalytics* AnalyticsWrapper::Instance() {
-  if (provider_)
-    if (IAnalytics* impl = provider_()) return impl;
-  return BaseAnalytics::Instance();
+  if (IAnalytics* provided = engine::FindService<IAnalytics>()) return provided;
+  return ZolAnalytics::Instance();
 }
-
-void AnalyticsWrapper::SetProvider(std::function<IAnalytics*()> provider) { provider_ = std::move(provider); }
 
 }  // namespace QorNative::Analytics

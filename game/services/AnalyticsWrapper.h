@@ -1,21 +1,14 @@
 #pragma once
-#include <functional>
-
 #include "game/services/IAnalytics.h"
 
 namespace QorNative::Analytics {
 
-/// Where the game reaches its IAnalytics: the installed implementation (the SDK one on devices),
-/// else the local BaseAnalytics.
+/// Where the game reaches its IAnalytics: the one the running engine provides (a test's double, the
+/// local stand-in), else the SDK implementation ZolAnalytics.
 class AnalyticsWrapper {
  public:
-  /// The implementation in use; created on first access.
+  /// The implementation in use; the SDK one is created on first access.
   static IAnalytics* Instance();
-  /// Installs the implementation the game talks to (null goes back to BaseAnalytics).
-  static void SetProvider(std::function<IAnalytics*()> provider);
-
- private:
-  static inline std::function<IAnalytics*()> provider_;
 };
 
 }  // namespace QorNative::Analytics

@@ -1,15 +1,13 @@
 #include "game/services/SocialWrapper.h"
 
-#include "game/services/BaseSocial.h"
+#include "engine/core/Engine.h"
+#include "game/services/ZolSocial.h"
 
 namespace QorNative::Social {
 
 ISocial* SocialWrapper::Instance() {
-  if (provider_)
-    if (ISocial* impl = provider_()) return impl;
-  return BaseSocial::Instance();
+  if (ISocial* provided = engine::FindService<ISocial>()) return provided;
+  return ZolSocial::Instance();
 }
-
-void SocialWrapper::SetProvider(std::function<ISocial*()> provider) { provider_ = std::move(provider); }
 
 }  // namespace QorNative::Social

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "game/utils/AccumulatedTime.h"
 
 namespace QorUtils {
 
@@ -26,7 +27,7 @@ void Timer::Tick(float dt) {
       elapseTime_ = 0.0f;
       state_ = State::Running;
     }
-  } else if (state_ == State::Running && elapseTime_ >= duration) {
+  } else if (state_ == State::Running && AccumulatedTime::Reached(elapseTime_, duration)) {
     state_ = State::Finished;
   }
   onFinished_ = false;

@@ -22,8 +22,12 @@
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/services/AnalyticsWrapper.h"
+#include "game/utils/AccumulatedTime.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/DamageFeedback.h"
+#include "game/world/DamageableBoxes.h"
 #include "game/world/EffectManager.h"
+#include "game/world/MatchSounds.h"
 
 using namespace engine;
 using QorEvents::GlobalEvent;
@@ -33,10 +37,7 @@ using QorUtils::MyRandom;
 ENGINE_COMPONENT(Building);
 
 namespace {
-constexpr const char* kHitEffect = "HitBlock";
-constexpr const char* kDebrisEffect = "BlockPieces";
-constexpr float kShakeSeconds = 0.1f;
-constexpr float kShakeStrength = 0.1f;
+constexpr const char* kDebrisEffect = EffectManager::Names::BlockPieces;
 constexpr float kDriftSpeed = 6.0f;  // metres per second, per axis, while it collapses
 }  // namespace
 
@@ -68,7 +69,7 @@ void Building::Update() {
   }
   if (isAlpha) {
     restTimer += dt;
-    if (restTimer >= kFadeHoldSeconds) ResetFade();
+    if (QorUtils::AccumulatedTime::Reached(restTimer, kFadeHoldSeconds)) ResetFade();
   }
 }
 
@@ -116,20 +117,7 @@ void Building::ResetFade() {
 BoxCollider* Building::box() const { return GetComponent<BoxCollider>(); }
 
 Vector3 Building::GetClosetByPoint(const Vector3& position) const {
-  const std::vector<BoxCollider*> boxes = gameObject()->GetComponents<BoxCollider>();
-  if (boxes.empty()) return transform()->position();
-  if (boxes.size() < 2) return boxes[0]->ClosestPoint(position);
-  Vector3 best = boxes[0]->ClosestPoint(position);
-  float bestDistance = (best - position).sqrMagnitude();
-  for (size_t i = 1; i < boxes.size(); ++i) {
-    const Vector3 p = boxes[i]->ClosestPoint(position);
-    const float d = (p - position).sqrMagnitude();
-    if (d < bestDistance || bestDistance == 0.0f) {
-      best = p;
-      bestDistance = d;
-    }
-  }
-  return best;
+  return DamageableBoxes::ClosestPoint(*gameObject(), position);
 }
 
 Vector3 Building::GetClosetHPBarPoint() {
@@ -166,16 +154,13 @@ void Building::DamageSelf(GameObject* from, float damage) {
   if (hp <= 0.0f) {
     ShakeDown();
   } else if (!Tweens::IsTweening(gameObject())) {
-    DOShakePosition(transform(), kShakeSeconds, kShakeStrength, 10, 90.0f, true).SetTarget(gameObject());
-    EffectManager* effects = EffectManager::Instance();
-    if (ConfigManager::UseBuildingEffect && effects && from) {
-      if (ParticleSystem* hit = effects->GetParticles(kHitEffect)) {
-        const Vector3 origin = from->transform()->position();
-        hit->transform()->set_position(GetClosetByPoint(origin + from->transform()->up() * 2.0f));
-        const Vector3 toward = GetClosetHPBarPoint() - origin;
-        if (toward.sqrMagnitude() > 1e-8f) hit->transform()->set_forward(toward.normalized());
-        hit->Play();
-      }
+    const float worn = DamageFeedback::Worn(hp, mhp);
+    DOShakePosition(transform(), DamageFeedback::kShakeSeconds, DamageFeedback::ShakeStrength(worn), 10, 90.0f, true)
+        .SetTarget(gameObject());
+    if (ConfigManager::UseBuildingEffect && from) {
+      const Vector3 origin = from->transform()->position();
+      DamageFeedback::PlayHit(GetClosetByPoint(origin + from->transform()->up() * 2.0f), GetClosetHPBarPoint() - origin,
+                              worn);
     }
   }
   if (IsPlayerTeam(from)) {
@@ -191,6 +176,7 @@ void Building::ShakeDown() {
   if (isShakeDown) return;
   isShakeDown = true;
   Transform* t = transform();
+  MatchSounds::PlaySeen(MatchSounds::BuildingFall, t->position(), 1.0f);
   BoxCollider* b = box();
   const Vector3 size = b ? b->size() : Vector3::zero;
   EffectManager* effects = EffectManager::Instance();

@@ -1,6 +1,7 @@
 #include "game/world/CameraManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerAgent.h"
@@ -41,13 +43,25 @@ void CameraManager::Awake() {
   instance_ = this;
   _camera = gameObject()->GetComponentInChildren<Camera>(true);
   fadeMaterial = Material::CreateFade();
+  // A ghost rather than a tinted glass box: the crowd and the street behind stay readable.
+  fadeMaterial->shader = Shader::Find("seethrough");
   fadeMaterial->name = "CameraFade";
   fadeMaterial->SetFloat("_AlphaScale", fadeAlpha);
   SetWorldAngle(kWorldAngle);
   GameManager::WEED_OUT_MODE = true;
 }
 
-void CameraManager::Start() { startCameraPosition_ = curCameraPosition; }
+void CameraManager::Start() {
+  startCameraPosition_ = curCameraPosition;
+  if (Camera* cam = curCamera(); cam && portraitFieldOfView <= 0.0f) portraitFieldOfView = cam->fieldOfView;
+}
+
+float CameraManager::FieldOfViewFor(float aspect, float portraitFieldOfView) {
+  if (aspect <= 0.0f || portraitFieldOfView <= 0.0f) return portraitFieldOfView;
+  // The portrait framing's width, seen in a narrower window, needs a taller view.
+  const float halfTan = std::tan(portraitFieldOfView * 0.5f * Mathf::Deg2Rad) * kPortraitAspect / aspect;
+  return std::max(portraitFieldOfView, 2.0f * std::atan(halfTan) * Mathf::Rad2Deg);
+}
 
 void CameraManager::OnEnable() {
   GlobalEvent::Addlistener(GlobalEvents::OnChangePreviewState, this, &CameraManager::SetPreviewState);
@@ -165,6 +179,8 @@ void CameraManager::LateUpdate() {
       UpdateCameraScaleSetting(leader->amount);
 
   _cameraScale = Mathf::Lerp(_cameraScale, cameraScale, dt);
-  if (Camera* cam = _camera.get())
+  if (Camera* cam = _camera.get()) {
     cam->transform()->set_localPosition(Vector3::Lerp(cam->transform()->localPosition(), curCameraPosition, dt));
+    if (portraitFieldOfView > 0.0f) cam->fieldOfView = FieldOfViewFor(cam->aspect(), portraitFieldOfView);
+  }
 }

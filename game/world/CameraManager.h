@@ -25,6 +25,7 @@ class CameraManager : public engine::Behaviour {
   engine::Vector3 targetPos = engine::Vector3::zero;
   engine::Ref<engine::Camera> _camera;             // the camera below the rig
   std::shared_ptr<engine::Material> fadeMaterial;  // see-through look of buildings in the way
+  float portraitFieldOfView = 0.0f;                // the camera's own field of view, taken as the 9:16 framing
   float fadeAlpha = 0.35f;                         // opacity of fadeMaterial, 0..1
   engine::Vector3 WorldDirection{-1.0f, 0.0f, 1.0f};
   /// The screen direction that walks the leader towards world +z.
@@ -51,6 +52,11 @@ class CameraManager : public engine::Behaviour {
   void SetPreviewState(bool preview);
   /// Edit-time: appends the camera's local position as the next zoom step.
   void SaveCameraPos();
+  /// Vertical field of view, degrees, for a window of `aspect` (width / height): the view keeps
+  /// at least the width and the height that `portraitFieldOfView` shows on a 9:16 portrait
+  /// screen, whichever needs more, so every window shape sees the crowd's surroundings.
+  static float FieldOfViewFor(float aspect, float portraitFieldOfView);
+  static constexpr float kPortraitAspect = 9.0f / 16.0f;
   /// Steps back once when a crowd of `amount` has outgrown the current step.
   void UpdateCameraScaleSetting(int amount);
 

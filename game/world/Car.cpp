@@ -21,7 +21,10 @@
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/DamageFeedback.h"
+#include "game/world/DamageableBoxes.h"
 #include "game/world/EffectManager.h"
+#include "game/world/MatchSounds.h"
 #include "game/world/PathManager.h"
 #include "game/world/SeaTrigger.h"
 #include "game/world/models/CarModelBuilder.h"
@@ -134,14 +137,26 @@ void Car::Update() {
 
 void Car::FixedUpdate() { Sense(); }
 
+uint32_t Car::SensedLayers() {
+  uint32_t mask = 0;
+  for (const char* name : {"Area", "Wall", "Default"}) {
+    const int layer = Layers::NameToLayer(name);
+    if (layer < 0) {  // shifting by -1 is undefined; the car would sense some random layer
+      Log::Error("config/layers.json has no layer \"{}\": cars will not sense it", name);
+      continue;
+    }
+    mask |= 1u << layer;
+  }
+  return mask;
+}
+
 void Car::Sense() {
   BoxCollider* box = boxCollider();
   if (!box || !box->enabled() || !gameObject()->activeInHierarchy()) {
     _touching.clear();
     return;
   }
-  static const uint32_t mask = (1u << Layers::NameToLayer("Area")) | (1u << Layers::NameToLayer("Wall")) |
-                               (1u << Layers::NameToLayer("Default"));
+  static const uint32_t mask = SensedLayers();
   std::array<Collider*, kSensorSlots> hits{};
   const float radius = 0.5f * box->size().x * std::abs(transform()->lossyScale().x);
   const int n = Physics::OverlapSphereNonAlloc(transform()->position(), radius, hits, mask);
@@ -246,28 +261,21 @@ void Car::DamageSelf(GameObject* from, float damage) {
   if (hp <= 0.0f) {
     BreakDown();
   } else if (Transform* model = carModel(); model && !Tweens::IsTweening(model->gameObject())) {
-    DOShakePosition(model, 0.1f, 0.1f, 10, 90.0f, true).SetTarget(model->gameObject());
-    if (ConfigManager::UseBuildingEffect) PlayHitEffect(from);
+    const float worn = DamageFeedback::Worn(hp, mhp);
+    DOShakePosition(model, DamageFeedback::kShakeSeconds, DamageFeedback::ShakeStrength(worn), 10, 90.0f, true)
+        .SetTarget(model->gameObject());
+    if (ConfigManager::UseBuildingEffect && from) {
+      const Vector3 at = from->transform()->position();
+      DamageFeedback::PlayHit(GetClosetByPoint(at + from->transform()->up() * 2.0f), GetClosetHPBarPoint() - at, worn);
+    }
   }
   if (TeamOf(from) == 0)
     GlobalEvent::Dispatcher(GlobalEvents::OnUpdateBuildingHPBar, static_cast<IDamageable*>(this), hp / mhp);
 }
 
-void Car::PlayHitEffect(GameObject* from) {
-  EffectManager* effects = EffectManager::Instance();
-  if (!effects || !from) return;
-  ParticleSystem* hit = effects->GetParticles("HitBlock");
-  if (!hit) return;
-  const Vector3 at = from->transform()->position();
-  Transform* t = hit->transform();
-  t->set_position(GetClosetByPoint(at + from->transform()->up() * 2.0f));
-  const Vector3 facing = (GetClosetHPBarPoint() - at).normalized();
-  if (facing.sqrMagnitude() > 0) t->set_forward(facing);
-  hit->Play();
-}
-
 void Car::BreakDown() {
   isBroken = true;
+  MatchSounds::PlaySeen(MatchSounds::CarBreak, transform()->position(), 0.9f);
   FadeOut();
   if (PlayerAgent* leader = possessLeader.get(); leader && leader->teamId() == 0)
     GlobalEvent::Dispatcher(GlobalEvents::OnPlayerDemolishCar, gameObject());
@@ -324,18 +332,5 @@ Vector3 Car::GetClosetHPBarPoint() {
 }
 
 Vector3 Car::GetClosetByPoint(const Vector3& position) const {
-  const std::vector<BoxCollider*> boxes = gameObject()->GetComponents<BoxCollider>();
-  if (boxes.empty()) return transform()->position();
-  if (boxes.size() < 2) return boxes[0]->ClosestPoint(position);
-  Vector3 best = boxes[0]->ClosestPoint(position);
-  float bestSq = (best - position).sqrMagnitude();
-  for (size_t i = 1; i < boxes.size(); ++i) {
-    const Vector3 p = boxes[i]->ClosestPoint(position);
-    const float d = (p - position).sqrMagnitude();
-    if (d < bestSq || bestSq == 0.0f) {
-      best = p;
-      bestSq = d;
-    }
-  }
-  return best;
+  return DamageableBoxes::ClosestPoint(*gameObject(), position);
 }

@@ -73,6 +73,10 @@ class Car : public engine::Behaviour, public IDamageable {
   void ReleasePeople();
   void ReleaseCar();
 
+  /// The layers a car senses (the road's crossings, the walls, the ground); a layer missing from
+  /// config/layers.json is left out with an error naming it.
+  static uint32_t SensedLayers();
+
   template <class V>
   void Visit(V& v) {
     v("rewardCount", rewardCount);
@@ -86,7 +90,6 @@ class Car : public engine::Behaviour, public IDamageable {
   engine::Routine _ReleasePeople();
   void Sense();
   void ChooseNextPoint(engine::Collider* crossing);
-  void PlayHitEffect(engine::GameObject* from);
   engine::BoxCollider* boxCollider() const;
   void DressModel();
 

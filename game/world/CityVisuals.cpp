@@ -151,6 +151,12 @@ float CityVisuals::DressCoast(const StreetPlan& plan, const std::vector<GroundRe
           ->set_localPosition(box->center() - Vector3(0, box->center().y, 0));
     }
   }
+  if (islandApothemMetres > kMaxIslandApothemMetres) {
+    // The decorator walks the island on a grid of metres: a huge island never finishes.
+    engine::Log::Warning("CityVisuals: islandApothemMetres {} is more than {} m; using {}", islandApothemMetres,
+                         kMaxIslandApothemMetres, kMaxIslandApothemMetres);
+    islandApothemMetres = kMaxIslandApothemMetres;
+  }
   if (islandApothemMetres > 0.0f) {
     apothem = islandApothemMetres;
   } else if (walls > 0) {

@@ -23,7 +23,8 @@ class CityVisuals : public engine::Behaviour {
   float fogEndMetres = 0.0f;
   float sidewalkMetres = 2.5f;
   float islandApothemMetres = 0.0f;  // island centre to the middle of a coast side; 0: from the walls
-  bool scatterTrees = true;          // trees on open grass as well as along the streets
+  static constexpr float kMaxIslandApothemMetres = 1000.0f;
+  bool scatterTrees = true;  // trees on open grass as well as along the streets
 
   void Start() override;
 

@@ -76,23 +76,23 @@ void EffectGallery::Update() {
 void EffectGallery::Play(const Slot& slot, const Vector3& at) {
   EffectManager* fx = EffectManager::Instance();
   if (!fx) return;
-  if (slot.name == "ThrowRoot") {
+  if (slot.name == EffectManager::Names::ThrowRoot) {
     // An agent's throw: the holder at the thrower, the axe from its throw point.
-    GameObject* holder = fx->GetEffectObject("ThrowRoot");
+    GameObject* holder = fx->GetEffectObject(EffectManager::Names::ThrowRoot);
     if (!holder) return;
     holder->transform()->set_position(at + Vector3(-2.0f, 0, 0));
     holder->transform()->set_rotation(Quaternion::LookRotation(Vector3::right));
     Transform* point = holder->transform()->Find("ThrowPoint");
     const Vector3 start = point ? point->position() : at + Vector3(-2.0f, 1.5f, 0);
     Throw(start, at + Vector3(2.5f, 1.0f, 0), Vector3::right);
-    if (BhvEasyPool* pool = fx->GetPool("ThrowRoot")) pool->Put(holder, 0.7f);
+    if (BhvEasyPool* pool = fx->GetPool(EffectManager::Names::ThrowRoot)) pool->Put(holder, 0.7f);
     return;
   }
-  if (slot.name == "ThrowAxe") {
+  if (slot.name == EffectManager::Names::ThrowAxe) {
     Throw(at + Vector3(-2.5f, 1.5f, -1.0f), at + Vector3(2.5f, 1.0f, 1.0f), Vector3::right);
     return;
   }
-  if (slot.name == "GunRoot") {
+  if (slot.name == EffectManager::Names::GunRoot) {
     Shoot(at);
     return;
   }
@@ -100,20 +100,21 @@ void EffectGallery::Play(const Slot& slot, const Vector3& at) {
   if (!go) return;
   Transform* t = go->transform();
   Vector3 p = at;
-  if (slot.name == "ShootLine") {
+  if (slot.name == EffectManager::Names::ShootLine) {
     if (auto* line = go->GetComponent<LineRenderer>())
       line->SetPositions({at + Vector3(-2.5f, 1.2f, -0.8f), at + Vector3(2.5f, 1.2f, 0.8f)});
-  } else if (slot.name == "BlockPieces") {
+  } else if (slot.name == EffectManager::Names::BlockPieces) {
     if (auto* ps = go->GetComponent<ParticleSystem>()) {
       ps->startSizeMultiplier = 3 * 0.2f + 2.0f;  // a level-3 building, 5 m wide and 6 m tall
       ps->shapeScale = Vector3(5.0f, 6.0f, 0.5f);
     }
-  } else if (slot.name == "HitBlock") {
+  } else if (slot.name == EffectManager::Names::HitBlock) {
     p += Vector3(0, 1.5f, 0);
     t->set_rotation(Quaternion::LookRotation(Vector3(0.3f, 0, 1.0f)));
-  } else if (slot.name == "Fireworks") {
+  } else if (slot.name == EffectManager::Names::Fireworks) {
     p += Vector3(0, 5.0f, 0);
-  } else if (slot.name == "CollectLight" || slot.name == "GunHit" || slot.name == "GunShoot") {
+  } else if (slot.name == EffectManager::Names::CollectLight || slot.name == EffectManager::Names::GunHit ||
+             slot.name == EffectManager::Names::GunShoot) {
     p += Vector3(0, 1.0f, 0);
   }
   t->set_position(p);
@@ -122,7 +123,7 @@ void EffectGallery::Play(const Slot& slot, const Vector3& at) {
 }
 
 void EffectGallery::Throw(const Vector3& start, const Vector3& end, const Vector3& facing) {
-  GameObject* axe = EffectManager::Instance()->GetEffectObject("ThrowAxe", true, 60);
+  GameObject* axe = EffectManager::Instance()->GetEffectObject(EffectManager::Names::ThrowAxe, true, 60);
   if (!axe) return;
   axe->transform()->set_rotation(Quaternion::LookRotation(facing));
   axe->transform()->set_position(start);
@@ -131,22 +132,22 @@ void EffectGallery::Throw(const Vector3& start, const Vector3& end, const Vector
 
 void EffectGallery::Shoot(const Vector3& at) {
   EffectManager* fx = EffectManager::Instance();
-  GameObject* gun = fx->GetEffectObject("GunRoot");
+  GameObject* gun = fx->GetEffectObject(EffectManager::Names::GunRoot);
   if (!gun) return;
   gun->transform()->set_position(at + Vector3(-2.5f, 0, 0));
   gun->transform()->set_rotation(Quaternion::LookRotation(Vector3::right));
-  if (BhvEasyPool* pool = fx->GetPool("GunRoot")) pool->Put(gun, 0.5f);
+  if (BhvEasyPool* pool = fx->GetPool(EffectManager::Names::GunRoot)) pool->Put(gun, 0.5f);
   Transform* point = gun->transform()->Find("Gun/ShootPoint");
   if (!point) return;
   if (auto* ps = point->gameObject()->GetComponent<ParticleSystem>()) ps->Play();
   const Vector3 from = point->position(), dir = point->forward();
-  if (GameObject* flash = fx->GetEffectObject("GunShoot", true, 60)) {
+  if (GameObject* flash = fx->GetEffectObject(EffectManager::Names::GunShoot, true, 60)) {
     flash->transform()->set_position(from + dir * 0.1f);
     flash->transform()->set_rotation(Quaternion::LookRotation(dir));
     flash->transform()->set_localScale(Vector3(3, 3, 3));
     if (auto* ps = flash->GetComponent<ParticleSystem>()) ps->Play();
   }
-  if (GameObject* line = fx->GetEffectObject("ShootLine", true, 60))
+  if (GameObject* line = fx->GetEffectObject(EffectManager::Names::ShootLine, true, 60))
     if (auto* lr = line->GetComponent<LineRenderer>()) lr->SetPositions({from, from + dir * kShotLength});
 }
 
@@ -167,7 +168,7 @@ void EffectGallery::UpdateFlights(float dt) {
     axe->transform()->set_position(pos);
     axe->transform()->Rotate(Vector3(720.0f * dt, 0, 0));
     if (f.time >= kAxeDuration) {
-      if (fx) fx->PutEffectObject("ThrowAxe", axe);
+      if (fx) fx->PutEffectObject(EffectManager::Names::ThrowAxe, axe);
       flights_.erase(flights_.begin() + static_cast<long>(i));
       continue;
     }

@@ -22,13 +22,13 @@ void EffectManager::OnDestroy() {
 void EffectManager::Start() {
   if (!cacheParticles) return;
   if (ConfigManager::UseThrowAxe) {
-    CreatePool("ThrowAxe", 30);
+    CreatePool(Names::ThrowAxe, 30);
   } else {
-    CreatePool("GunShoot", 30);
-    CreatePool("ShootLine", 30);
+    CreatePool(Names::GunShoot, 30);
+    CreatePool(Names::ShootLine, 30);
   }
-  CreatePool("GunHit", 30);
-  CreatePool("MagicNovaBlue", 20);
+  CreatePool(Names::GunHit, 30);
+  CreatePool(Names::MagicNovaBlue, 20);
 }
 
 GameObject* EffectManager::FindTemplate(const std::string& name) const {
@@ -138,6 +138,18 @@ void EffectManager::RemoveParticlesAt(Transform* root, const std::string& poolNa
     c->gameObject()->SetActive(false);
     return;
   }
+}
+
+ParticleSystem* EffectManager::PlayEffectAt(const std::string& name, const Vector3& position, float scale,
+                                            int cacheMax) {
+  ParticleSystem* ps = GetParticles(name, true, cacheMax);
+  if (!ps) return nullptr;
+  Transform* t = ps->transform();
+  t->set_position(position);
+  if (scale != 0.0f) t->set_localScale(Vector3::one * scale);
+  ps->gameObject()->SetActive(true);
+  ps->Play();
+  return ps;
 }
 
 GameObject* EffectManager::GetObject(const std::string& templateName) {

@@ -28,6 +28,13 @@ class EffectManager : public engine::Behaviour {
     static constexpr const char* MagicBlastRed = "MagicBlastRed";
     static constexpr const char* LightBall = "LightBall";
     static constexpr const char* ThrowAxe = "ThrowAxe";
+    static constexpr const char* ThrowRoot = "ThrowRoot";
+    static constexpr const char* GunShoot = "GunShoot";
+    static constexpr const char* GunHit = "GunHit";
+    static constexpr const char* HitBlock = "HitBlock";
+    static constexpr const char* BlockPieces = "BlockPieces";
+    static constexpr const char* CollectLight = "CollectLight";
+    static constexpr const char* Fireworks = "Fireworks";
   };
 
   /// The scene's effect manager, once it has been created.
@@ -57,6 +64,10 @@ class EffectManager : public engine::Behaviour {
   engine::ParticleSystem* GetParticlesAt(engine::Transform* root, const std::string& poolName, float scale);
   /// With an empty name destroys every child of `root`; otherwise stops and hides its child of that name.
   void RemoveParticlesAt(engine::Transform* root, const std::string& poolName);
+  /// Plays a pooled copy of the named particle effect at `position`, scaled by `scale` (0 keeps the
+  /// template's size); null when there is no such effect or `cacheMax` holds it back.
+  engine::ParticleSystem* PlayEffectAt(const std::string& name, const engine::Vector3& position, float scale = 0.0f,
+                                       int cacheMax = 0);
   /// A new copy of the named template that belongs to no pool, or null.
   engine::GameObject* GetObject(const std::string& templateName);
 

@@ -11,6 +11,7 @@
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/MatchSounds.h"
 
 using namespace engine;
 using QorEvents::GlobalEvent;
@@ -260,6 +261,7 @@ void WeedRingManager::CreateSafeArea(float max, float min) {
 
 void WeedRingManager::CreateDamageArea() {
   isDangerAreaShow = true;
+  MatchSounds::PlayEverywhere(MatchSounds::RingShrink, 0.8f);
   ShowNode(damageAreaNode, true);
   UpdateDamageArea(0.0f, -1.0f);
 }

@@ -7,6 +7,7 @@
 #include "game/services/BaseAnalytics.h"
 #include "game/services/BaseSocial.h"
 #include "game/services/SocialWrapper.h"
+#include "game/services/ZolAnalytics.h"
 
 using namespace engine;
 using namespace QorNative;
@@ -15,6 +16,7 @@ namespace {
 
 TEST(AdServicesTest, WithoutTheSdkCallbacksAreAnsweredAtOnce) {
   Engine engine;
+  engine.services().Provide<Ads::IADManager>(Ads::BaseAdManager::Instance());
   Ads::IADManager* ads = Ads::AdManagerWrapper::Instance();
   ASSERT_EQ(ads, Ads::BaseAdManager::Instance());
   int closed = 0;
@@ -59,13 +61,14 @@ TEST(AdServicesTest, AnInstalledImplementationIsWhatTheWrapperGives) {
     void SendEventWithName(const std::string&) override {}
   } counting;
   Engine engine;
-  Analytics::AnalyticsWrapper::SetProvider([&] { return &counting; });
+  engine.services().Provide<Analytics::IAnalytics>(&counting);
   Analytics::AnalyticsWrapper::Instance()->Report("start");
   EXPECT_EQ(counting.reports, 1);
-  Analytics::AnalyticsWrapper::SetProvider(nullptr);
-  EXPECT_EQ(Analytics::AnalyticsWrapper::Instance(), Analytics::BaseAnalytics::Instance());
+  engine.services().Withdraw<Analytics::IAnalytics>(&counting);
+  EXPECT_EQ(Analytics::AnalyticsWrapper::Instance(), Analytics::ZolAnalytics::Instance());
 
   Log::ResetForTests();
+  engine.services().Provide<Social::ISocial>(Social::BaseSocial::Instance());
   Social::SocialWrapper::Instance()->ShowRatingDialog();
   bool logged = false;
   for (auto& line : Log::Lines()) logged = logged || line.text.find("打开评星界面") != std::string::npos;

@@ -147,6 +147,37 @@ TEST_F(GameSaveTest, AMemberOfTheWrongTypeKeepsItsDefaultAndTheRestLoads) {
   EXPECT_EQ(Prefs::GetString(GameSave::LastBackupKey()), odd);
 }
 
+TEST_F(GameSaveTest, StoredMembersOutOfRangeAreClampedAndWhatIsWrittenReadsBack) {
+  // playCount overflowed at the next start; the negative upgrade level wrapped into the biggest
+  // start bonus.
+  Prefs::SetString(GameSave::SaveKey(), R"({"playCount":2147483647,"levelStartBigger":-2147483648,"gold":99999999999,)"
+                                        R"("userSkinIndex":500,"userRank":-3,"unlockBuildings":[0,7,-1,3],"level":5})");
+  Log::ResetForTests();
+  GameSave::Load();
+  const auto& d = GameSave::Data();
+  EXPECT_EQ(d.playCount, 1'000'000'000);
+  EXPECT_EQ(d.levelStartBigger, 0);
+  EXPECT_EQ(d.gold, 1'000'000'000);
+  EXPECT_EQ(d.userSkinIndex, 17);  // the last skin level
+  EXPECT_EQ(d.userRank, 0);
+  EXPECT_EQ(d.unlockBuildings, (std::vector<int>{0, 3, 0, 3}));
+  EXPECT_EQ(d.level, 5);
+  EXPECT_TRUE(GameSave::LastBackupKey().empty());  // clamped, not thrown away
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 7);
+
+  GameSave::Data().userName = "cut\xE5\xBF";  // a name cut mid-character threw when saved
+  GameSave::Save();
+  const std::string written = Prefs::GetString(GameSave::SaveKey());
+  Restart();
+  Log::ResetForTests();
+  GameSave::Load();
+  EXPECT_EQ(Log::Count(LogLevel::Warning) + Log::Count(LogLevel::Error), 0);
+  EXPECT_EQ(GameSave::Data().userName, "cut\uFFFD");
+  EXPECT_EQ(GameSave::Data().playCount, 1'000'000'000);
+  GameSave::Save();
+  EXPECT_EQ(Prefs::GetString(GameSave::SaveKey()), written);
+}
+
 TEST_F(GameSaveTest, UnlockBuildingGrowsTheListAndOnlyMovesLockedOnes) {
   GameSave::UnlockBuilding(5);
   EXPECT_EQ(GameSave::Data().unlockBuildings, (std::vector<int>{0, 0, 0, 0, 0, 1}));

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/AgentManager.h"
-#include "game/core/AutoPlayer.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
@@ -85,7 +85,8 @@ TEST(CrowdInvariants, EveryFrameOfAHeadlessMatchKeepsTheCrowdBookkeeping) {
 
   int checkedFrames = 0, maxCrowd = 0, joins = 0;
   std::map<int, int> lastAmount;
-  // 40 s of play: enough for crowds to meet, take from each other and lose stragglers.
+  // 50 s of frames, home screen and start included: enough for crowds to meet, take from each
+  // other and lose stragglers.
   for (int frame = 0; frame < 60 * 50 && !runner.finished(); ++frame) {
     session.Frame(runner);
     const LevelManager* level = LevelManager::Instance();

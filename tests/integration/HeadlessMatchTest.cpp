@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "tests/integration/HeadlessSession.h"
 
 using namespace engine;

@@ -47,9 +47,9 @@ class HeadlessSession {
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
   // One frame as the launcher's loop runs it: the input that arrived, the engine, the match runner.
-  void Frame(HeadlessMatchRunner& runner) {
+  void Frame(HeadlessMatchRunner& runner, float frameSeconds = 1.0f / 60.0f) {
     engine::Input::BeginFrame();
-    engine_->Tick(1.0f / 60.0f);
+    engine_->Tick(frameSeconds);
     runner.AfterFrame();
   }
 

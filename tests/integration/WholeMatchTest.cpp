@@ -5,16 +5,18 @@
 #include <string>
 
 #include "engine/core/Core.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/AgentManager.h"
-#include "game/core/AutoPlayer.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PoliceAgent.h"
 #include "game/core/SafeArea.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/UnlockBuildingState.h"
+#include "game/world/BhvEasyPool.h"
 #include "game/world/Building.h"
 #include "game/world/BuildingsManager.h"
+#include "game/world/EffectManager.h"
 #include "game/world/WeedRingManager.h"
 #include "tests/integration/HeadlessSession.h"
 
@@ -29,6 +31,7 @@ struct Watch {
   int pedestriansDiedInside = 0;
   int mostPolice = 0;
   std::map<int, Ref<Building>> demolishedBuildings;  // by child index under the buildings manager
+  std::map<std::string, int> mostEffectCopies;       // by effect name: copies its pool held at most
 
   // Pedestrians still walking last frame and whether they stood in the safe circle.
   std::map<int, std::pair<Ref<NpcAgent>, bool>> walkers;
@@ -39,6 +42,7 @@ struct Watch {
     if (!registry) return;
     LookAtWalkers(*registry);
     LookAtPolice(*registry);
+    LookAtEffects();
     if (BuildingsManager* buildings = BuildingsManager::Instance())
       for (Transform* c : buildings->transform()->children())
         if (Building* b = c->gameObject()->GetComponent<Building>(); b && b->isShakeDown)
@@ -53,6 +57,13 @@ struct Watch {
     for (auto& ref : registry.walkNpcList)
       if (NpcAgent* npc = ref.get())
         walkers[npc->GetInstanceID()] = {ref, CheckSafeInArea(npc->transform()->position(), 0.0f)};
+  }
+
+  void LookAtEffects() {
+    EffectManager* effects = EffectManager::Instance();
+    if (!effects) return;
+    for (const auto& [name, pool] : effects->pools)
+      if (const BhvEasyPool* p = pool.get()) mostEffectCopies[name] = std::max(mostEffectCopies[name], p->cacheCount);
   }
 
   void LookAtPolice(AgentManager& registry) {
@@ -90,6 +101,11 @@ TEST(WholeMatch, TheRingShrinksThePoliceCatchAndTheCityIsBrokenAndRecorded) {
   EXPECT_GT(watch.mostPolice, 0);
   EXPECT_GT(line["policeCatches"].get<int>(), 0);
   EXPECT_GT(line["carsBroken"].get<int>(), 0);
+  // The join flash and the leader's burst played; the dying burst kept to its limit.
+  EXPECT_GT(watch.mostEffectCopies[EffectManager::Names::Teleporting], 0);
+  EXPECT_GT(watch.mostEffectCopies[EffectManager::Names::MagicNovaBlue], 0);
+  EXPECT_GT(watch.mostEffectCopies[EffectManager::Names::MagicBlastRed], 0);
+  EXPECT_LE(watch.mostEffectCopies[EffectManager::Names::MagicBlastRed], 31);
 
   ASSERT_FALSE(watch.demolishedBuildings.empty());
   EXPECT_EQ(line["buildingsDemolished"].get<int>(), static_cast<int>(watch.demolishedBuildings.size()));

@@ -115,7 +115,7 @@ struct Rgb {
 
 TEST(WeedRingScreenshot, RingMidShrinkOverTheCity) {
   TAGALONG_REQUIRE_GL(gl, kWidth, kHeight);
-  Resources::SetRoot(TAGALONG_SOURCE_DIR "/assets");
+  Resources::SetRoot(TAGALONG_TEST_ASSETS);
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);

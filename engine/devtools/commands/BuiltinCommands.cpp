@@ -19,6 +19,10 @@ void RegisterBuiltinCommands() {
   });
   Commands::Register("timescale", "Sets the game clock's speed (1 = normal)", [](float scale) {
     if (scale < 0) return std::string("timescale must be 0 or more");
+    if (scale > kMaxTimeScale) {
+      Log::Warning("timescale {} is more than the clock can step; using {}", scale, kMaxTimeScale);
+      scale = kMaxTimeScale;
+    }
     Time::timeScale = scale;
     return "timescale " + std::to_string(scale);
   });

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -107,7 +108,8 @@ std::optional<double> Commands::Parse<double>(const std::string& w) {
 template <>
 std::optional<float> Commands::Parse<float>(const std::string& w) {
   auto d = Parse<double>(w);
-  if (!d) return std::nullopt;
+  // Beyond a float's range the conversion is undefined (in practice: infinity).
+  if (!d || std::fabs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
   return static_cast<float>(*d);
 }
 

@@ -161,7 +161,8 @@ void Roofing(Mesh& m, const Recipe& r, const Block& top, const Palette& p, float
     }
     case Roof::Flat:
       FacadeBuilder::Cornice(m, a, b, 0.35f, CityPalette::trim);
-      MeshParts::Flat(m, a.x + 0.3f, a.z + 0.3f, b.x - 0.3f, b.z - 0.3f, b.y + 0.01f, p.roof);
+      MeshParts::Flat(m, a.x + 0.3f, a.z + 0.3f, b.x - 0.3f, b.z - 0.3f, b.y + FacadeBuilder::kCorniceLip + 0.01f,
+                      p.roof);
       RoofDetails(m, r, top, p, h);
       break;
     case Roof::Gable: {
@@ -263,7 +264,8 @@ std::shared_ptr<Mesh> Compose(const Recipe& r, int colour, const Vector3& box, i
     MeshParts::Box(m, b.min, b.max, wall, p.roof);
     if (t + 1 < r.tierCount) {
       FacadeBuilder::Cornice(m, b.min, b.max, 0.3f, CityPalette::trim);
-      MeshParts::Flat(m, b.min.x + 0.3f, b.min.z + 0.3f, b.max.x - 0.3f, b.max.z - 0.3f, b.max.y + 0.01f, p.roof);
+      MeshParts::Flat(m, b.min.x + 0.3f, b.min.z + 0.3f, b.max.x - 0.3f, b.max.z - 0.3f,
+                      b.max.y + FacadeBuilder::kCorniceLip + 0.01f, p.roof);
     }
     const bool groundShop = t == 0 && r.shop && b.max.y >= 2.4f;
     const FacadeStyle style = StyleFor(tier.windows, p, quality, t == 0 && r.door);

@@ -148,5 +148,6 @@ void FacadeBuilder::Balconies(Mesh& m, const Vector3& a, const Vector3& b, float
 
 void FacadeBuilder::Cornice(Mesh& m, const Vector3& a, const Vector3& b, float height, const Color& trim) {
   const float out = 0.12f;
-  MeshParts::Box(m, Vector3(a.x - out, b.y - height, a.z - out), Vector3(b.x + out, b.y, b.z + out), trim);
+  MeshParts::Box(m, Vector3(a.x - out, b.y - height, a.z - out), Vector3(b.x + out, b.y + kCorniceLip, b.z + out),
+                 trim);
 }

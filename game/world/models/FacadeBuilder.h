@@ -37,6 +37,9 @@ class FacadeBuilder {
   /// Balconies on the front, every other bay from the second storey up, `depth` deep.
   static void Balconies(engine::Mesh& m, const engine::Vector3& min, const engine::Vector3& max, float fromY,
                         float depth, const engine::Color& slab, const engine::Color& rail, const FacadeStyle& style);
+  /// How far the cornice's top stands above the body's top (metres): sharing the body's top plane,
+  /// the two caps fought in the depth buffer and combed the roof edges.
+  static constexpr float kCorniceLip = 0.02f;
   /// A trim band a little proud of the body at its top (the parapet lip of a flat roof).
   static void Cornice(engine::Mesh& m, const engine::Vector3& min, const engine::Vector3& max, float height,
                       const engine::Color& trim);

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
-#include "engine/render/MeshRenderer.h"
+#include "game/world/ring/RingFadeIn.h"
 
 /// The boundary of the shrinking ring: a translucent wall of light, red at its foot and fading
 /// pink upward with slowly rising bands, over a red tint on the ground outside. Sits on the ring
@@ -20,6 +19,5 @@ class DamageAreaWall : public engine::Behaviour {
   }
 
  private:
-  engine::Ref<engine::MeshRenderer> renderer_;
-  float alpha_ = 0.0f;
+  RingFadeIn fade_;
 };

@@ -52,6 +52,8 @@ std::shared_ptr<Mesh> RingVisuals::SafeLineMesh() {
   static std::shared_ptr<Mesh> mesh = [] {
     auto m = std::make_shared<Mesh>();
     m->name = "SafeAreaRing";
+    // The disc: its inner ring is pulled to the centre by the shader (a strip across the radius).
+    AddStrip(*m, 0.0f, 0.0f, -kSafeLineMetres * 0.5f, 0.0f, kSafeFill);
     AddStrip(*m, -kSafeLineMetres * 0.5f, 0.0f, kSafeLineMetres * 0.5f, 0.0f, kSafeLine);
     m->Apply();
     return m;

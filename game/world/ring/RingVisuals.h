@@ -18,15 +18,15 @@ class MeshRenderer;
 class RingVisuals {
  public:
   /// What a vertex belongs to; the shader shades each part its own way.
-  enum Part { kSafeLine = 0, kWall = 1, kDangerGround = 2 };
+  enum Part { kSafeLine = 0, kWall = 1, kDangerGround = 2, kSafeFill = 3 };
 
   static constexpr int kSegments = 160;              // around the circle
-  static constexpr float kSafeLineMetres = 5.0f;     // full width of the safe circle's glow
+  static constexpr float kSafeLineMetres = 3.0f;     // full width of the safe circle's dashed edge
   static constexpr float kDangerBandMetres = 14.0f;  // red tint on the ground outside the wall
   static constexpr float kWallSkirtMetres = 1.2f;    // glow at the wall's foot, inside it
   static constexpr float kLiftMetres = 0.3f;         // above the ground, clear of roads and curbs
 
-  /// The glowing line of the safe circle.
+  /// The safe circle: a faint disc on the ground inside a dashed edge.
   static std::shared_ptr<engine::Mesh> SafeLineMesh();
   /// The boundary: the wall of light and the tinted ground outside it.
   static std::shared_ptr<engine::Mesh> DamageWallMesh();

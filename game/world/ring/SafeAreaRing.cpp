@@ -1,7 +1,5 @@
 #include "game/world/ring/SafeAreaRing.h"
 
-#include <algorithm>
-
 #include "engine/core/Core.h"
 #include "game/world/ring/RingVisuals.h"
 
@@ -10,16 +8,9 @@ using namespace engine;
 ENGINE_COMPONENT(SafeAreaRing);
 
 void SafeAreaRing::Awake() {
-  renderer_ = RingVisuals::Attach(*gameObject(), RingVisuals::SafeLineMesh(), RingVisuals::SafeLineMaterial());
+  fade_.Attach(*gameObject(), RingVisuals::SafeLineMesh(), RingVisuals::SafeLineMaterial());
 }
 
-void SafeAreaRing::OnEnable() {
-  alpha_ = 0.0f;
-  if (MeshRenderer* r = renderer_.get()) RingVisuals::SetAlpha(*r, alpha_);
-}
+void SafeAreaRing::OnEnable() { fade_.Restart(); }
 
-void SafeAreaRing::Update() {
-  if (alpha_ >= 1.0f) return;
-  alpha_ = fadeSeconds > 0.0f ? std::min(1.0f, alpha_ + Time::deltaTime / fadeSeconds) : 1.0f;
-  if (MeshRenderer* r = renderer_.get()) RingVisuals::SetAlpha(*r, alpha_);
-}
+void SafeAreaRing::Update() { fade_.Advance(Time::deltaTime, fadeSeconds); }

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
-#include "engine/render/MeshRenderer.h"
+#include "game/world/ring/RingFadeIn.h"
 
 /// The announced safe circle on the ground: a soft white-blue line that pulses gently. Sits on
 /// the ring manager's safe-area node and follows its scale; fades in each time the node is shown.
@@ -19,6 +18,5 @@ class SafeAreaRing : public engine::Behaviour {
   }
 
  private:
-  engine::Ref<engine::MeshRenderer> renderer_;
-  float alpha_ = 0.0f;
+  RingFadeIn fade_;
 };

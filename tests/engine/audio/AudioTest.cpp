@@ -270,6 +270,39 @@ TEST(SoundFileTest, OggLengthComesFromTheLastPagePosition) {
   EXPECT_FALSE(ReadSoundInfo({'J', 'U', 'N', 'K'}, error));
 }
 
+TEST(SoundFileTest, WavDataChunkMustFitInTheFile) {
+  // 16-bit mono at 8 kHz, 800 frames: 0.1 s.
+  auto wav = [](uint32_t claimed, size_t frames) {
+    std::vector<uint8_t> b;
+    auto put32 = [&](uint32_t v) {
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    put32(static_cast<uint32_t>(36 + frames * 2));
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    for (uint8_t x : {1, 0, 1, 0}) b.push_back(x);  // PCM, one channel
+    put32(8000);
+    put32(16000);
+    for (uint8_t x : {2, 0, 16, 0}) b.push_back(x);
+    tag("data");
+    put32(claimed);
+    b.resize(b.size() + frames * 2, 0);
+    return b;
+  };
+  std::string error;
+  auto info = ReadSoundInfo(wav(1600, 800), error);
+  ASSERT_TRUE(info) << error;
+  EXPECT_DOUBLE_EQ(info->seconds, 0.1);
+  // A few bytes that claim gigabytes made the reader allocate them.
+  EXPECT_FALSE(ReadSoundInfo(wav(0xFFFFFFF0u, 20), error));
+  EXPECT_NE(error.find("claims"), std::string::npos) << error;
+}
+
 // With a real mixer (SDL's dummy driver, so no sound card is needed) the voices' clocks are the
 // same as in silent mode, and every channel is given back.
 class MixerTest : public AudioTest {

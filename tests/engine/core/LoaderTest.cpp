@@ -155,4 +155,84 @@ TEST_F(LoaderTest, ResourcePathsThatLeaveTheAssetsFolderAreRefused) {
   EXPECT_EQ(Log::Count(LogLevel::Error), 1);    // the refused path
 }
 
+TEST_F(LoaderTest, NodesWithANameOrTypeThatIsNoStringAreSkippedAndNamed) {
+  Write("scenes/Typed.json", R"({"objects":[
+    {"name":5},
+    {"name":"E","components":[{"type":7},{"rate":2},{"type":"Spawner","rate":3}]},
+    {"name":"F","children":[{"name":["x"]},{"name":"G"}]}
+  ]})");
+  Engine e;
+  Log::ResetForTests();
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Typed"));
+  EXPECT_EQ(e.Roots(e.activeSceneHandle()).size(), 2u);
+  auto* s = GameObject::Find("E")->GetComponent<Spawner>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_FLOAT_EQ(s->rate, 3);
+  Transform* f = GameObject::Find("F")->transform();
+  ASSERT_EQ(f->children().size(), 1u);
+  EXPECT_EQ(f->children()[0]->gameObject()->name(), "G");
+  EXPECT_EQ(Log::Count(LogLevel::Error), 4);
+  bool namesFileAndNode = false;
+  for (const LogLine& l : Log::Lines())
+    namesFileAndNode |= l.text.find("Typed") != std::string::npos && l.text.find("F") != std::string::npos &&
+                        l.text.find("[\"x\"]") != std::string::npos;
+  EXPECT_TRUE(namesFileAndNode);
+}
+
+TEST_F(LoaderTest, ChildrenNestedTooDeepAreCutWithOneError) {
+  auto chain = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name":"n","children":[)";
+    text += R"({"name":"leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return R"({"objects":[)" + text + "]}";
+  };
+  auto depthBelow = [](Transform* root) {
+    int depth = 0;
+    for (Transform* t = root; !t->children().empty(); t = t->children()[0]) ++depth;
+    return depth;
+  };
+  Write("scenes/Deep.json", chain(200));
+  Write("scenes/TooDeep.json", chain(10000));  // overflowed the stack
+  Engine e;
+  Log::ResetForTests();
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Deep"));
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+  EXPECT_EQ(depthBelow(e.Roots(e.activeSceneHandle()).at(0)), 200);
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("TooDeep"));
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+  EXPECT_EQ(depthBelow(e.Roots(e.activeSceneHandle()).at(0)), SceneLoader::kMaxDepth);
+}
+
+TEST_F(LoaderTest, TemplatesThatContainThemselvesAreRefused) {
+  Write("prefabs/Loop.json", R"({"name":"Loop","children":[{"name":"Body"},{"prefab":"prefabs/Loop"}]})");
+  Write("prefabs/Ping.json", R"({"name":"Ping","children":[{"prefab":"prefabs/Pong"}]})");
+  Write("prefabs/Pong.json", R"({"name":"Pong","children":[{"prefab":"prefabs/Ping"}]})");
+  Engine e;
+  Log::ResetForTests();
+  GameObject* loop = Resources::LoadPrefab("prefabs/Loop");  // overflowed the stack
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->transform()->childCount(), 1);
+  EXPECT_NE(Resources::LoadPrefab("prefabs/Ping"), nullptr);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 2);
+}
+
+TEST_F(LoaderTest, TextThatIsNotUtf8IsRepairedWithOneError) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain, 快乐小队", "plain, 快乐小队"},       {"bad\xFFname", "bad\uFFFDname"},
+      {"cut\xE5\xBF", "cut\uFFFD\uFFFD"},            // a sequence cut short at the end
+      {"over\xC0\xAFlong", "over\uFFFD\uFFFDlong"},  // an overlong slash
+      {"sur\xED\xA0\x80", "sur\uFFFD\uFFFD\uFFFD"},  // a UTF-16 surrogate
+  };
+  for (const auto& [bytes, expected] : cases) {
+    Write("config/Names.txt", bytes);
+    Log::ResetForTests();
+    auto text = Resources::LoadText("config/Names");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, expected) << bytes;
+    EXPECT_EQ(Log::Count(LogLevel::Error), bytes == expected ? 0 : 1) << bytes;
+    EXPECT_NO_THROW((void)Json(*text).dump());
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/devtools/commands/BuiltinCommands.h"
 #include "engine/devtools/commands/CommandRegistry.h"
 
@@ -20,7 +21,8 @@ TEST(CommandsTest, TypedArgumentsAreConvertedAndWrongOnesPrintTheUsage) {
   EXPECT_FLOAT_EQ(gotFloat, 2.5f);
   EXPECT_EQ(gotText, "two words");
   for (const char* bad :
-       {"setthings", "setthings x 1 a", "setthings 1 nan a", "setthings 1 2 a extra", "setthings 1.5 2 a"}) {
+       {"setthings", "setthings x 1 a", "setthings 1 nan a", "setthings 1 2 a extra", "setthings 1.5 2 a",
+        "setthings 1 1e39 a", "setthings 1 -1e39 a", "setthings 99999999999 1 a"}) {
     CommandResult r = Commands::Execute(bad);
     EXPECT_FALSE(r.ok) << bad;
     EXPECT_EQ(r.output, "usage: setthings <int> <number> <text>") << bad;
@@ -34,6 +36,21 @@ TEST(CommandsTest, HelpListsEveryCommand) {
   CommandResult r = Commands::Execute("help");
   EXPECT_TRUE(r.ok);
   for (const char* name : {"help", "quit", "timescale"}) EXPECT_NE(r.output.find(name), std::string::npos) << name;
+}
+
+TEST(CommandsTest, TimescaleIsClampedToWhatTheClockCanStep) {
+  RegisterBuiltinCommands();
+  const int warnings = Log::Count(LogLevel::Warning);
+  // Huge scales once made the fixed-step loop run for ever.
+  EXPECT_TRUE(Commands::Execute("timescale 1e30").ok);
+  EXPECT_FLOAT_EQ(Time::timeScale, kMaxTimeScale);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), warnings + 1);
+  EXPECT_FALSE(Commands::Execute("timescale 1e39").ok);  // beyond a float: not a number at all
+  Commands::Execute("timescale -1");                     // refused, the clock keeps its speed
+  EXPECT_FLOAT_EQ(Time::timeScale, kMaxTimeScale);
+  EXPECT_TRUE(Commands::Execute("timescale 0.5").ok);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
+  Time::Reset();
 }
 
 TEST(CommandsTest, TokenizerHandlesQuotesAndEscapes) {

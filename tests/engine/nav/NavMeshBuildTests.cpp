@@ -42,7 +42,8 @@ TEST_F(NavBuild, UnusableGroundSizesAreLeftOutAndNamed) {
   }
 }
 
-TEST_F(NavBuild, CityOfSixtyBuildingsBuildsQuickly) {
+// How long this takes is measured by BM_NavBuildCity in bench/bench_nav.cpp, never asserted here.
+TEST_F(NavBuild, CityOfSixtyBuildingsKeepsWalkersOutOfEveryBlock) {
   Ground(Vector3::zero, Vector2(400, 400));
   for (int i = 0; i < 60; ++i) {
     const float x = -175.0f + (i % 8) * 50.0f, z = -160.0f + (i / 8) * 42.0f;
@@ -50,7 +51,6 @@ TEST_F(NavBuild, CityOfSixtyBuildingsBuildsQuickly) {
   }
   ASSERT_TRUE(nav->Build());
   EXPECT_GT(nav->polygonCount(), 100);
-  EXPECT_LT(nav->lastBuildMs(), 1000.0);
   NavMeshHit hit;
   // Inside a building: the nearest walkable point is out in the street, past the agent radius.
   ASSERT_TRUE(NavMesh::SamplePosition(Vector3(-175, 0, -160), 30.0f, hit));
@@ -152,6 +152,45 @@ TEST_F(NavBuild, StaticBoxCollidersOfWallsAndBuildingsBlock) {
   engine.Tick(kFrame);
   EXPECT_FALSE(blocked(Vector3(10, 0, 0)));
   EXPECT_TRUE(blocked(Vector3(-10, 0, 0)));
+}
+
+TEST_F(NavBuild, AnUnchangedCityBuildsFromItsStoredTilesAndAChangedOneVoxelisesAgain) {
+  Ground(Vector3::zero, Vector2(60, 40));
+  GameObject* wall = GameObject::Create("Wall");
+  wall->layer = Layers::NameToLayer("Wall");
+  wall->transform()->set_position(Vector3(0, 1, -4));
+  wall->AddComponent<BoxCollider>()->set_size(Vector3(4, 2, 32));
+  Building(Vector3(15, 1, 0), Vector3(6, 2, 6));
+  auto route = [] {
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(-20, 0, 0), Vector3(20, 0, 0), path));
+    return path.corners;
+  };
+  ASSERT_TRUE(nav->Build());
+  EXPECT_FALSE(nav->lastBuildReused());
+  const int polygons = nav->polygonCount();
+  const std::vector<Vector3> first = route();
+
+  ASSERT_TRUE(nav->Build());
+  EXPECT_TRUE(nav->lastBuildReused()) << "same ground and walls";
+  EXPECT_EQ(nav->polygonCount(), polygons);
+  EXPECT_EQ(route(), first) << "the same mesh, corner for corner";
+
+  // Buildings are cut in after the tiles: a different building keeps the tiles and still blocks.
+  Building(Vector3(-15, 1, 10), Vector3(6, 2, 6));
+  ASSERT_TRUE(nav->Build());
+  EXPECT_TRUE(nav->lastBuildReused());
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition(Vector3(-15, 0, 10), 10.0f, hit));
+  EXPECT_GT(hit.distance, 2.0f);
+
+  // The wall moved: the stored tiles no longer fit.
+  wall->transform()->set_position(Vector3(0, 1, 4));
+  ASSERT_TRUE(nav->Build());
+  EXPECT_FALSE(nav->lastBuildReused());
+  EXPECT_NE(route(), first);
+  ASSERT_TRUE(nav->Build());
+  EXPECT_TRUE(nav->lastBuildReused());
 }
 
 }  // namespace

@@ -100,6 +100,46 @@ TEST_F(ContactTest, DestroyingObjectsInsideHooksIsSafe) {
   EXPECT_EQ(world->bodyCount(), 0u);
 }
 
+// On the first exit it hears, disables the collider of the other object that was inside; on the
+// next, notes whether a query still finds the collider that left.
+class Dropper : public Behaviour {
+ public:
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+  std::vector<std::string> exits;
+  bool stillFound = false;
+  void OnTriggerExit(Collider* other) override {
+    exits.push_back(other->gameObject()->name());
+    if (exits.size() == 1) {
+      GameObject* rest = other->gameObject() == a ? b : a;
+      rest->GetComponent<SphereCollider>()->set_enabled(false);
+    } else {
+      Collider* found[4];
+      const int n = Physics::OverlapSphereNonAlloc(other->transform()->position(), 0.5f, found, 4);
+      for (int i = 0; i < n; ++i) stillFound = stillFound || found[i] == other;
+    }
+  }
+};
+ENGINE_TEST_COMPONENT(Dropper);
+
+TEST_F(ContactTest, ARemovalDuringDispatchDeliversItsWaitingExitOnceTheColliderIsGone) {
+  auto* dropper = zone->AddComponent<Dropper>();
+  dropper->a = walker;
+  dropper->b = Ball("Second", {0.5f, 0, 0});
+  walker->transform()->set_position({0, 0, 0});
+  Steps(2);
+  // Both leave in the same step: both exits wait for the dispatch; the first one's hook removes
+  // the other collider, whose exit then comes with the removal.
+  walker->transform()->set_position({30, 0, 0});
+  dropper->b->transform()->set_position({-30, 0, 0});
+  Steps(1);
+  ASSERT_EQ(dropper->exits.size(), 2u);
+  EXPECT_NE(dropper->exits[0], dropper->exits[1]);
+  EXPECT_FALSE(dropper->stillFound) << "the exit hook sees the world after the removal";
+  Steps(2);
+  EXPECT_EQ(dropper->exits.size(), 2u) << "one exit each";
+}
+
 TEST_F(ContactTest, CollisionHooksReachBothObjects) {
   auto* wall = Box("Wall", {3, 0, 0}, {1, 3, 6}, "Wall");
   auto* wallLog = wall->AddComponent<HookRecorder>();

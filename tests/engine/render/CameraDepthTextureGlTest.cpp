@@ -54,6 +54,7 @@ TEST(CameraDepthTextureGlTest, ACameraAskingForDepthGetsItsSceneDepthWithNearerV
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
+  renderer->SetQuality(RenderQuality::For(QualityLevel::High));  // the depth copy is a full-quality feature
   Camera* cam = MakeScene();
   RenderTexture target(64, 32);
   cam->targetTexture = &target;
@@ -86,6 +87,7 @@ TEST(CameraDepthTextureGlTest, TheWindowsDepthAndAViewportRectAreCopiedToo) {
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
+  renderer->SetQuality(RenderQuality::For(QualityLevel::High));  // the depth copy is a full-quality feature
   Camera* cam = MakeScene();
   cam->rect = Rect{0.5f, 0.0f, 0.5f, 1.0f};  // the right half of the window
   cam->depthTextureMode = DepthTextureMode::Depth;
@@ -123,6 +125,7 @@ TEST(CameraDepthTextureGlTest, BlendedShadersReadTheSceneDepthBehindThem) {
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
+  renderer->SetQuality(RenderQuality::For(QualityLevel::High));  // the depth copy is a full-quality feature
   Camera* cam = MakeScene();
   RenderTexture target(64, 32);
   cam->targetTexture = &target;
@@ -154,6 +157,7 @@ TEST(CameraDepthTextureGlTest, SoftParticlesFadeWhereTheyMeetTheSceneBehind) {
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
+  renderer->SetQuality(RenderQuality::For(QualityLevel::High));  // the depth copy is a full-quality feature
   auto* cam = engine::testing::CameraBeforeOrigin();
   RenderTexture target(64, 32);
   cam->targetTexture = &target;

@@ -130,3 +130,35 @@ TEST(RendererGlTest, CamerasDrawIntoRenderTexturesAndCaptureThemAsPng) {
   for (size_t i = 0; i < px.size(); i += 4) ASSERT_EQ(decoded[i], px[i]) << "pixel " << i / 4;
   std::filesystem::remove(file);
 }
+
+TEST(RendererGlTest, HighQualitySmoothsEdgesInItsOwnBufferAndLowDrawsThemHard) {
+  TAGALONG_REQUIRE_GL(gl, 64, 64);
+  Engine e;
+  Renderer* renderer = Renderer::Install(e);
+  ASSERT_NE(renderer, nullptr);
+  auto* cam = engine::testing::CameraBeforeOrigin();
+  cam->backgroundColor = Color::black;
+  auto* box = GameObject::Create("Tilted");
+  box->transform()->set_eulerAngles(Vector3(0, 0, 20));  // slanted edges cross pixels part-way
+  auto* r = box->AddComponent<MeshRenderer>();
+  r->mesh = MeshBuilder::Box(Vector3(3, 3, 0.1f));
+  r->sharedMaterial = Material::CreateUnlit(Color::white);
+  // Pixels neither background nor box: only a multisampled edge makes them.
+  auto partlyCovered = [&] {
+    int w = 0, h = 0;
+    const auto px = renderer->Capture(w, h);
+    int between = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (const int v = PixelAt(px, w, x, y).r; v > 20 && v < 235) ++between;
+    return between;
+  };
+  for (QualityLevel level : {QualityLevel::Low, QualityLevel::High, QualityLevel::Low}) {
+    renderer->SetQuality(RenderQuality::For(level));
+    e.Tick(0.02f);
+    if (level == QualityLevel::High)
+      EXPECT_GT(partlyCovered(), 20) << "the resolved 4x samples soften the slanted edges";
+    else
+      EXPECT_EQ(partlyCovered(), 0) << "without multisampling every pixel is box or background";
+  }
+}

@@ -92,3 +92,41 @@ TEST_F(VisibilityTest, UsesRotatedAndScaledWorldBounds) {
   engine.Tick(0.02f);
   EXPECT_FALSE(r->isVisible());
 }
+
+TEST_F(VisibilityTest, ModelUnderAMovingAgentFollowsItsAgentAndItsOwnChanges) {
+  // The world box is kept between frames; every change above or on the model must still reach it.
+  auto* crowd = GameObject::Create("Crowd");
+  auto* agent = GameObject::Create("Agent", crowd->transform());
+  auto* model = GameObject::Create("Model", agent->transform());
+  auto* r = model->AddComponent<MeshRenderer>();
+  r->mesh = unitCube;
+  r->sharedMaterial = Material::CreateLit();
+  model->transform()->set_localScale(Vector3::one * 1.3f);  // characters are drawn a little larger
+  agent->transform()->set_position(Vector3(0, 0, 20));
+  engine.Tick(0.02f);
+  EXPECT_TRUE(r->isVisible());
+  const Bounds before = r->bounds();
+  EXPECT_FLOAT_EQ(before.extents.x, 0.65f);
+  agent->transform()->set_position(Vector3(10, 0, 20));
+  engine.Tick(0.02f);
+  EXPECT_FALSE(r->isVisible()) << "the agent walked off to the right";
+  crowd->transform()->set_position(Vector3(-10, 0, 0));
+  engine.Tick(0.02f);
+  EXPECT_TRUE(r->isVisible()) << "the crowd node brought it back";
+  EXPECT_FLOAT_EQ(r->bounds().center.x, before.center.x);
+  model->transform()->set_localPosition(Vector3(10, 0, 0));
+  engine.Tick(0.02f);
+  EXPECT_FALSE(r->isVisible()) << "the model itself moved off";
+  model->transform()->set_localPosition(Vector3::zero);
+  agent->transform()->set_position(Vector3(20, 0, 20));
+  engine.Tick(0.02f);
+  EXPECT_FALSE(r->isVisible());
+  r->mesh = MeshBuilder::Box(Vector3(40, 1, 1));  // nothing moves; a wider mesh
+  engine.Tick(0.02f);
+  const Bounds wide = r->bounds();
+  EXPECT_FLOAT_EQ(wide.extents.x, 26.0f);
+  EXPECT_TRUE(r->isVisible()) << "its far end reaches into view";
+  model->transform()->set_localEulerAngles(Vector3(0, 90, 0));
+  engine.Tick(0.02f);
+  EXPECT_FALSE(r->isVisible()) << "turned, the long side runs along z, out of view";
+}

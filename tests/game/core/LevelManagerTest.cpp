@@ -136,6 +136,19 @@ class LevelManagerClock : public ::testing::Test {
     world.engine.Tick(0.02f);
     GlobalEvent::Dispatcher(GlobalEvents::GameReady);
     world.level->autoGeneratorPersonAroundPlayer = false;
+    // The clock is under test: rivals that might eat the player's leader (and so end the match
+    // early, depending on where the engine's random source left the crowds) are taken away.
+    std::vector<PlayerAgent*> rivals;
+    for (auto& ref : world.registry->leaderList)
+      if (PlayerAgent* l = ref.get(); l && l->teamId() != 0) rivals.push_back(l);
+    for (PlayerAgent* l : rivals) world.registry->DestroyLeader(l, l->teamId());
+    world.engine.Tick(0.02f);
+  }
+  // The bus outlives the fixture: a listener left behind would count into the next test's fixture.
+  ~LevelManagerClock() override {
+    GlobalEvent::Dispose();
+    LevelManager::HalfTimePauseHandler = nullptr;
+    LevelManager::ExtraTimeWindowOpener = nullptr;
   }
 
   MatchWorld world;
@@ -225,6 +238,35 @@ TEST_F(LevelManagerClock, TheStartFreezeLastsOneRealSecondWhileTheClockRuns) {
   EXPECT_GT(world.level->timer.ElapseTime(), 0.5f);
   world.Run(0.5f);
   EXPECT_FALSE(world.registry->PauseAllMove);
+}
+
+// The frame in which the clock pauses (half time) or ends the match still ticks the car and
+// pedestrian timers: their periods must not lose that frame.
+TEST_F(LevelManagerClock, TheFrameThatPausesOrEndsTheMatchStillTicksTheSpawnTimers) {
+  struct Case {
+    const char* what;
+    float clockElapsed;  // just before the clock's moment
+  };
+  for (const Case& c : {Case{"half time pauses", 60.99f}, Case{"the clock runs out", 120.99f}}) {
+    SCOPED_TRACE(c.what);
+    LevelManager& level = *world.level;
+    LevelManager::HalfTimePauseHandler = [&level] { level.PauseGame(); };
+    LevelManager::ExtraTimeWindowOpener = [&level](std::function<void()>) {
+      level.PauseGame();
+      return true;
+    };
+    level.hasHalfTimePause = c.clockElapsed > 61.0f;
+    level.ResumeGame();
+    level.timer.StartTimer(121.0f);
+    level.timer.SetElapseTime(c.clockElapsed);
+    level.autoGeneratorPersonAroundPlayer = true;
+    level.autoCarGeneratorTimer.StartTimer(15.0f);
+    level.autoGeneratorTimer.StartTimer(0.25f);
+    world.engine.Tick(0.02f);
+    EXPECT_TRUE(level.isPaused) << "the clock's moment came in this frame";
+    EXPECT_FLOAT_EQ(level.autoCarGeneratorTimer.ElapseTime(), 0.02f);
+    EXPECT_FLOAT_EQ(level.autoGeneratorTimer.ElapseTime(), 0.02f);
+  }
 }
 
 TEST(LevelManagerCrowd, ABatchSpawnsOneAtTheCapAndNoneAboveIt) {

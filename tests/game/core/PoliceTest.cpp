@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -12,6 +13,7 @@
 #include "game/core/PlayerAgent.h"
 #include "game/core/PoliceAgent.h"
 #include "game/flow/GameManager.h"
+#include "game/utils/AccumulatedTime.h"
 #include "game/world/WeedRingManager.h"
 #include "tests/game/core/MatchWorld.h"
 
@@ -219,6 +221,48 @@ TEST(PoliceTest, WithTheAreaEffectOnTheOfficerShowsARedTranslucentRingOfItsCatch
   EXPECT_GT(c.r, 0.8f);
   EXPECT_LT(c.g, 0.3f);
   EXPECT_LT(r->drawMaterial()->GetFloat("_AlphaScale", 1.0f), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// 0.3 s outside the ring is fifteen physics steps of 0.02 s, although fifteen float steps add up
+// to a hair under 0.3 s: the pedestrian dies on the fifteenth, not a step later.
+TEST(PoliceTest, APedestrianOutsideTheRingDiesOnTheStepItsTimeIsUp) {
+  PoliceWorld w;
+  NpcAgent* npc = w.world.registry->CreateNpc();
+  npc->transform()->set_position({80, 0, 80});
+  Ref<NpcAgent> ref(npc);
+  const float step = Time::fixedDeltaTime;
+  int steps = 0;
+  while (ref.get() && !ref->isKilled() && steps < 30) {
+    w.world.engine.Tick(step);
+    w.Pin();
+    ++steps;
+  }
+  EXPECT_NEAR(steps * step, 0.3f, 1e-4f) << steps << " steps";
+}
+
+// Whatever the steps, a timing summed from them is due at the first step whose exact sum reaches
+// it: never a step late for float rounding, never early.
+TEST(AccumulatedTimeTest, ATimingIsDueAtTheStepItsExactSumReaches) {
+  const std::vector<std::vector<float>> patterns = {
+      {0.02f}, {1.0f / 60.0f}, {1.0f / 144.0f}, {0.013f, 0.021f, 0.0167f, 0.034f, 0.009f}};
+  for (const auto& pattern : patterns)
+    for (float due : {0.25f, 0.3f, 0.4f, 0.5f, 1.0f, 3.0f}) {
+      float summed = 0.0f;
+      double exact = 0.0;
+      int expected = -1, fired = -1;
+      for (int i = 0; i < 2000 && (expected < 0 || fired < 0); ++i) {
+        const float dt = pattern[i % pattern.size()];
+        summed += dt;
+        exact += static_cast<double>(dt);
+        if (expected < 0 && exact >= static_cast<double>(due) - 1e-6) expected = i;
+        if (fired < 0 && QorUtils::AccumulatedTime::Reached(summed, due)) fired = i;
+      }
+      EXPECT_EQ(fired, expected) << "due " << due << " with steps of " << pattern[0];
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "game/flow/AudioManager.h"
 #include "game/flow/InputPhoneVibrate.h"
 #include "game/flow/VibrationController.h"
+#include "game/world/MatchSounds.h"
+#include "game/world/SceneMusic.h"
 
 using namespace engine;
 using QorNative::Vibrations::HapticTypes;
@@ -66,7 +68,8 @@ class AudioHapticsTest : public ::testing::Test {
 
 TEST_F(AudioHapticsTest, EveryNamedEffectOfTheGameLoads) {
   for (const char* name : {"btn_click", "btn_buy", "btn_close", "btn_error", "star", "rank_up", "collect", "upgrade",
-                           "swap", "shoot", "firework0", "firework1"}) {
+                           "swap", "shoot", "firework0", "firework1", MatchSounds::AxeHit, MatchSounds::BuildingFall,
+                           MatchSounds::CarBreak, MatchSounds::LeaderEaten, MatchSounds::RingShrink}) {
     auto clip = AudioClip::Load(std::string(AudioManager::PATH_SE) + name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->length, 0.0f) << name;
@@ -169,6 +172,42 @@ TEST_F(AudioHapticsTest, MusicSwitchedOffStaysMutedAfterAnAdvertisement) {
   audio->RemuseBGM();
   EXPECT_FALSE(bgm->mute);
   EXPECT_FLOAT_EQ(bgm->volume, 0.6f);
+}
+
+// The match scene's music: looped on the music source, governed by the music switch, and left
+// running when the next scene asks for the same tune.
+TEST_F(AudioHapticsTest, SceneMusicLoopsOnTheMusicSourceBehindTheSwitch) {
+  auto* audio = AudioManager::Instance();
+  audio->SetMusicOpen(false);
+  GameObject::Create("Music")->AddComponent<SceneMusic>();
+  Run(0.1);
+  AudioSource* bgm = audio->curAudioBGM.get();
+  ASSERT_NE(bgm, nullptr);
+  ASSERT_NE(bgm->clip, nullptr);
+  EXPECT_EQ(bgm->clip, AudioClip::Load(std::string(AudioManager::PATH_BGM) + "main"));
+  EXPECT_TRUE(bgm->loop);
+  EXPECT_TRUE(bgm->isPlaying());
+  EXPECT_TRUE(bgm->mute) << "the player switched the music off";
+  audio->SetMusicOpen(true);
+  Run(1.0);
+  audio->PlayMusic("main", 0.6f);
+  EXPECT_FALSE(bgm->mute);
+  EXPECT_GT(bgm->time(), 0.9f) << "the same tune goes on, not from the start";
+}
+
+// A crowd's hundreds of blows are heard one at a time: a name plays again only once its last
+// play has sounded out, and nothing plays with the sound switched off.
+TEST_F(AudioHapticsTest, MatchSoundsHoldBackRepeatsAndFollowTheSoundSwitch) {
+  auto* audio = AudioManager::Instance();
+  const float length = AudioClip::Load(std::string(AudioManager::PATH_SE) + MatchSounds::AxeHit)->length;
+  for (int i = 0; i < 400; ++i) MatchSounds::PlayEverywhere(MatchSounds::AxeHit, 0.5f);
+  EXPECT_NEAR(audio->BlockedFor(MatchSounds::AxeHit), length, 1e-4f);
+  Run(length + 0.05);
+  EXPECT_LT(audio->BlockedFor(MatchSounds::AxeHit), 0.0f);
+  audio->SetSoundOpen(false);
+  MatchSounds::PlayEverywhere(MatchSounds::RingShrink, 1.0f);
+  EXPECT_LT(audio->BlockedFor(MatchSounds::RingShrink), 0.0f) << "nothing played";
+  EXPECT_FALSE(audio->IsPlayingSE());
 }
 
 TEST_F(AudioHapticsTest, VibrationStartsByDeviceModel) {

@@ -80,18 +80,15 @@ class GameManagerTest : public ::testing::Test {
     FlowScreens::Current() = {};
     GameManager::hasInited = false;
     Log::ResetForTests();
-    QorNative::Ads::AdManagerWrapper::SetProvider([this] { return &ads_; });
-    QorNative::Analytics::AnalyticsWrapper::SetProvider([this] { return &analytics_; });
-    QorNative::Social::SocialWrapper::SetProvider([this] { return &social_; });
     engine_ = std::make_unique<Engine>();
+    engine_->services().Provide<QorNative::Ads::IADManager>(&ads_);
+    engine_->services().Provide<QorNative::Analytics::IAnalytics>(&analytics_);
+    engine_->services().Provide<QorNative::Social::ISocial>(&social_);
   }
   void TearDown() override {
     engine_.reset();
     GlobalEvent::Dispose();
     FlowScreens::Current() = {};
-    QorNative::Ads::AdManagerWrapper::SetProvider(nullptr);
-    QorNative::Analytics::AnalyticsWrapper::SetProvider(nullptr);
-    QorNative::Social::SocialWrapper::SetProvider(nullptr);
     SdkConfig::Destroy();
     GameSave::Destroy();
     Resources::SetRoot(TAGALONG_TEST_ASSETS);

@@ -55,14 +55,13 @@ constexpr float kFrame = 0.02f;
 class BuildingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QorNative::Analytics::AnalyticsWrapper::SetProvider([this] { return &analytics; });
+    world.engine.services().Provide<QorNative::Analytics::IAnalytics>(&analytics);
     GlobalEvent::Addlistener(GlobalEvents::OnDemolishBuilding, GlobalDelegate<>(this, [this] { ++demolishEvents; }));
     GlobalEvent::Addlistener(GlobalEvents::OnUpdateBuildingHPBar,
                              GlobalDelegate<IDamageable*, float>(this, [this](IDamageable* d, float ratio) {
                                bars.push_back({d, ratio});
                              }));
   }
-  void TearDown() override { QorNative::Analytics::AnalyticsWrapper::SetProvider(nullptr); }
 
   // Buildings at the given names and positions, boxes of `size`, then the manager on their parent.
   void City(const std::vector<std::pair<std::string, Vector3>>& buildings, const Vector3& size = {10, 12, 10}) {

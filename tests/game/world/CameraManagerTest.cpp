@@ -156,3 +156,30 @@ TEST_F(CameraManagerTest, BuildingsBetweenCameraAndLeaderAreAskedToFade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every window shape keeps at least the ground a 9:16 portrait screen shows: its height and its
+// width, the tighter of the two deciding the field of view.
+TEST(CameraFraming, EveryWindowShapeKeepsThePortraitFramingsWidthAndHeight) {
+  struct Case {
+    int width, height;
+    bool widthDecides;
+  };
+  const float portrait = 50.0f;
+  const float portraitHalfH = std::tan(portrait * 0.5f * Mathf::Deg2Rad);
+  const float portraitHalfW = portraitHalfH * CameraManager::kPortraitAspect;
+  for (const Case& c : {Case{540, 960, false}, Case{1280, 720, false}, Case{1080, 2400, true}, Case{600, 1600, true},
+                        Case{2560, 1080, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+    const float fov = CameraManager::FieldOfViewFor(aspect, portrait);
+    const float halfH = std::tan(fov * 0.5f * Mathf::Deg2Rad), halfW = halfH * aspect;
+    EXPECT_GE(halfH, portraitHalfH * 0.9999f) << "the portrait height is kept";
+    EXPECT_GE(halfW, portraitHalfW * 0.9999f) << "the portrait width is kept";
+    // No wider than needed: the deciding side fits exactly.
+    EXPECT_NEAR(c.widthDecides ? halfW : halfH, c.widthDecides ? portraitHalfW : portraitHalfH, 1e-4f);
+  }
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "tests/game/core/MatchWorld.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 using matchtest::kBlock;
 using matchtest::MatchWorld;
 using QorEvents::GlobalDelegate;
@@ -260,6 +264,28 @@ TEST(CarTest, ACarWithNoCrossingAnywhereLogsOnceAndDrivesOn) {
   EXPECT_EQ(car->curSelectPoint, -1);
   EXPECT_EQ(LinesWith("no crossing") - before, 1);
   engine.Tick(0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarLayersTest, ALayerMissingFromTheLayerTableIsAnErrorNotAStrayBit) {
+  const fs::path dir = fs::temp_directory_path() / ("tagalong-car-layers-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "config");
+  std::ofstream(dir / "config" / "layers.json")
+      << R"({"layers": {"0": "Default", "23": "Wall"}, "tags": ["Untagged"]})";
+  Resources::SetRoot(dir);
+  Layers::Reload();
+  Log::ResetForTests();
+  // The missing "Area" was shifted in as 1 << -1.
+  EXPECT_EQ(Car::SensedLayers(), (1u << 0) | (1u << 23));
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+  EXPECT_EQ(LinesWith("no layer \"Area\""), 1);
+  Resources::SetRoot(TAGALONG_TEST_ASSETS);
+  Layers::Reload();
+  fs::remove_all(dir);
+  EXPECT_EQ(Car::SensedLayers(), (1u << 24) | (1u << 23) | (1u << 0));
 }
 
 }  // namespace

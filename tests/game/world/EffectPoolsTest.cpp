@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Core.h"
 #include "engine/core/SceneLoader.h"
@@ -386,6 +387,46 @@ TEST_F(EffectPoolsTest, PoolManagerPoolsByPathAndTemplateName) {
   EXPECT_NE(pm->GetFromPool("Coin", false, 0), nullptr);
   EXPECT_EQ(pm->GetFromPool("Gem", true, 0), nullptr);
   Object::DestroyImmediate(pm->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+// The match scene's effect manager as the city generator wrote it, loaded on its own.
+Json EffectManagerFromMatchScene() {
+  std::ifstream f(TAGALONG_SOURCE_DIR "/assets/scenes/GameMini.json");
+  const Json scene = Json::parse(f);
+  for (const Json& root : scene.at("objects"))
+    for (const Json& child : root.value("children", Json::array()))
+      if (child.value("name", "") == "EffectManager") return {{"objects", Json::array({child})}};
+  return {{"objects", Json::array()}};
+}
+
+// Every effect the game's code asks for has its pool in the match scene: a missing template is
+// silent in play (the effect simply never shows), so it must fail here.
+TEST(MatchSceneEffects, EveryEffectTheGameAsksForHasItsPool) {
+  Resources::SetRoot(TAGALONG_SOURCE_DIR "/assets");
+  Log::ResetForTests();
+  Engine engine;
+  SceneLoader::LoadScene(EffectManagerFromMatchScene(), "GameMini.json", engine.activeSceneHandle());
+  EffectManager* effects = EffectManager::Instance();
+  ASSERT_NE(effects, nullptr) << "the match scene carries the effect manager";
+  using N = EffectManager::Names;
+  for (const char* name : {N::Teleporting, N::Smoke, N::ShootLine, N::GunRoot, N::MagicNovaBlue, N::MagicBlastRed,
+                           N::LightBall, N::ThrowAxe, N::ThrowRoot, N::GunShoot, N::GunHit, N::HitBlock, N::BlockPieces,
+                           N::CollectLight, N::Fireworks}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(effects->GetPool(name), nullptr);
+  }
+  // The join flash and the leader's burst, as the registry plays them.
+  for (const char* name : {N::Teleporting, N::MagicNovaBlue}) {
+    ParticleSystem* ps = effects->PlayEffectAt(name, Vector3(3.0f, 0.0f, 4.0f), 2.0f);
+    ASSERT_NE(ps, nullptr) << name;
+    EXPECT_TRUE(ps->isPlaying()) << name;
+    EXPECT_EQ(ps->transform()->position(), Vector3(3.0f, 0.0f, 4.0f));
+  }
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 0);
 }
 
 }  // namespace

@@ -333,9 +333,14 @@ TEST_F(WeedRingTest, ARingOnABadTableSkipsShortRowsAndNeverDividesByZero) {
   // Written straight into the table, around the checks: the ring itself must cope.
   WeedRingManager::TimeConfig = {{1, 2}, {3, 5, 5, 1.0f, 0.5f, 0.3f}, {}, {8, 9, 12, 0.5f, 0.25f, 0.2f}};
   LoadRing();
-  const int warnings = Log::Count(LogLevel::Warning);
+  auto refusals = [] {
+    int n = 0;
+    for (const LogLine& l : Log::Lines()) n += l.text.find("refused") != std::string::npos;
+    return n;
+  };
+  const int before = refusals();
   RunTo(6.0f);
-  EXPECT_EQ(Log::Count(LogLevel::Warning), warnings + 2) << "one line for each short row";
+  EXPECT_EQ(refusals(), before + 2) << "one line for each short row";
   EXPECT_EQ(ring->timeConfigIndex, 3);
   EXPECT_TRUE(std::isfinite(ring->curDamageDiameter));
   EXPECT_FLOAT_EQ(ring->curDamageDiameter, D(0.5f)) << "a stage that ends where it starts shrinks at once";

@@ -9,18 +9,21 @@ namespace art = tagalong::art;
 
 namespace {
 
+// GCC 12 at -O3 reports a false -Wrestrict for "literal" + std::to_string(i) (its bug 105329).
+std::string Named(const char* prefix, int i) { return std::string(prefix).append(std::to_string(i)); }
+
 std::vector<art::PackItem> mixedItems() {
   std::vector<art::PackItem> items;
   const int sizes[][2] = {{192, 112}, {128, 128}, {128, 128}, {128, 128}, {320, 112}, {16, 16},
                           {64, 64},   {96, 40},   {96, 40},   {192, 192}, {192, 192}, {96, 112}};
   int i = 0;
-  for (const auto& s : sizes) items.push_back({"f" + std::to_string(i++), s[0], s[1]});
+  for (const auto& s : sizes) items.push_back({Named("f", i++), s[0], s[1]});
   return items;
 }
 
 std::vector<art::PackItem> manyEqualItems() {
   std::vector<art::PackItem> items;
-  for (int i = 0; i < 40; ++i) items.push_back({"icon" + std::to_string(i), 128, 128});
+  for (int i = 0; i < 40; ++i) items.push_back({Named("icon", i), 128, 128});
   return items;
 }
 
@@ -107,7 +110,7 @@ TEST(AtlasPack, RefusesWhatCannotFit) {
   EXPECT_TRUE(art::pack({{"edge", 252, 10}}, {2, false, 256}).has_value());
   EXPECT_FALSE(art::pack({{"empty", 0, 10}}, {}).has_value());
   std::vector<art::PackItem> tooMany;
-  for (int i = 0; i < 5; ++i) tooMany.push_back({"t" + std::to_string(i), 120, 120});
+  for (int i = 0; i < 5; ++i) tooMany.push_back({Named("t", i), 120, 120});
   EXPECT_FALSE(art::pack(tooMany, {2, false, 256}).has_value());
 }
 

@@ -173,13 +173,15 @@ struct Expected {
   double minSeconds, maxSeconds;
 };
 constexpr Expected kExpected[] = {
-    {"audio/se/btn_click.wav", 0.04, 0.10}, {"audio/se/btn_buy.wav", 0.25, 0.50},
-    {"audio/se/btn_close.wav", 0.12, 0.30}, {"audio/se/btn_error.wav", 0.20, 0.45},
-    {"audio/se/star.wav", 0.15, 0.35},      {"audio/se/rank_up.wav", 0.90, 1.60},
-    {"audio/se/collect.wav", 0.60, 1.10},   {"audio/se/upgrade.wav", 0.40, 0.90},
-    {"audio/se/swap.wav", 0.08, 0.25},      {"audio/se/shoot.wav", 0.25, 0.60},
-    {"audio/se/firework0.wav", 0.70, 1.40}, {"audio/se/firework1.wav", 0.70, 1.40},
-    {"audio/bgm/main.wav", 16.0, 24.0},
+    {"audio/se/btn_click.wav", 0.04, 0.10},   {"audio/se/btn_buy.wav", 0.25, 0.50},
+    {"audio/se/btn_close.wav", 0.12, 0.30},   {"audio/se/btn_error.wav", 0.20, 0.45},
+    {"audio/se/star.wav", 0.15, 0.35},        {"audio/se/rank_up.wav", 0.90, 1.60},
+    {"audio/se/collect.wav", 0.60, 1.10},     {"audio/se/upgrade.wav", 0.40, 0.90},
+    {"audio/se/swap.wav", 0.08, 0.25},        {"audio/se/shoot.wav", 0.25, 0.60},
+    {"audio/se/firework0.wav", 0.70, 1.40},   {"audio/se/firework1.wav", 0.70, 1.40},
+    {"audio/se/axe_hit.wav", 0.10, 0.35},     {"audio/se/building_fall.wav", 1.50, 3.00},
+    {"audio/se/car_break.wav", 0.50, 1.20},   {"audio/se/leader_eaten.wav", 0.25, 0.70},
+    {"audio/se/ring_shrink.wav", 1.00, 2.20}, {"audio/bgm/main.wav", 16.0, 24.0},
 };
 constexpr const char* kMusic = "audio/bgm/main.wav";
 

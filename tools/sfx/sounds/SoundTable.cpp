@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tools/sfx/sounds/CitySounds.h"
+#include "tools/sfx/sounds/MatchSounds.h"
 #include "tools/sfx/sounds/Music.h"
 #include "tools/sfx/sounds/RewardSounds.h"
 #include "tools/sfx/sounds/UiSounds.h"
@@ -11,7 +12,7 @@ namespace tagalong::sfx {
 namespace {
 
 // Keep in step with the file list in tools/sfx/CMakeLists.txt (a test compares them).
-constexpr std::array<SoundSpec, 13> kSounds = {{
+constexpr std::array<SoundSpec, 18> kSounds = {{
     {"audio/se/btn_click.wav", &MakeBtnClick},
     {"audio/se/btn_buy.wav", &MakeBtnBuy},
     {"audio/se/btn_close.wav", &MakeBtnClose},
@@ -24,6 +25,11 @@ constexpr std::array<SoundSpec, 13> kSounds = {{
     {"audio/se/shoot.wav", &MakeShoot},
     {"audio/se/firework0.wav", &MakeFirework0},
     {"audio/se/firework1.wav", &MakeFirework1},
+    {"audio/se/axe_hit.wav", &MakeAxeHit},
+    {"audio/se/building_fall.wav", &MakeBuildingFall},
+    {"audio/se/car_break.wav", &MakeCarBreak},
+    {"audio/se/leader_eaten.wav", &MakeLeaderEaten},
+    {"audio/se/ring_shrink.wav", &MakeRingShrink},
     {"audio/bgm/main.wav", &MakeMainTheme},
 }};
 

@@ -128,3 +128,33 @@ TEST(BuildingModelBuilder, MissingOrBrokenSizesFallBackToTheLevelsUsualBox) {
   EXPECT_GT(mesh->bounds().max().y, usual.y * 0.7f);
   EXPECT_LE(mesh->bounds().max().x, usual.x * 0.5f + kEps);
 }
+
+// Two upward faces of different colours in one plane fight in the depth buffer: from the match
+// camera a roof edge shows as a comb of both colours. Every lid must stand clear of the others.
+TEST(BuildingModelBuilder, NoTwoRoofFacesOfDifferentColoursShareAPlane) {
+  struct Lid {
+    float y, x0, z0, x1, z1;
+    engine::Color c;
+  };
+  for (int level = 0; level < kLevels; ++level)
+    for (int v = 0; v < kVariants; ++v) {
+      auto mesh = BuildingModelBuilder::BuildMesh(level, v, 0, BuildingModelBuilder::DefaultSize(level));
+      std::vector<Lid> lids;
+      for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+        const Vector3& a = mesh->vertices[mesh->triangles[t]];
+        const Vector3& b = mesh->vertices[mesh->triangles[t + 1]];
+        const Vector3& c = mesh->vertices[mesh->triangles[t + 2]];
+        if (std::fabs(a.y - b.y) > 1e-5f || std::fabs(a.y - c.y) > 1e-5f) continue;  // not level
+        lids.push_back({a.y, std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}), std::max({a.x, b.x, c.x}),
+                        std::max({a.z, b.z, c.z}), mesh->colors[mesh->triangles[t]]});
+      }
+      for (size_t i = 0; i < lids.size(); ++i)
+        for (size_t j = i + 1; j < lids.size(); ++j) {
+          const Lid &p = lids[i], &q = lids[j];
+          if (std::fabs(p.y - q.y) > 1e-3f || p.c == q.c) continue;
+          const float ox = std::min(p.x1, q.x1) - std::max(p.x0, q.x0),
+                      oz = std::min(p.z1, q.z1) - std::max(p.z0, q.z0);
+          EXPECT_FALSE(ox > 1e-3f && oz > 1e-3f) << mesh->name << ": two colours overlap at height " << p.y;
+        }
+    }
+}

@@ -162,3 +162,13 @@ TEST(StreetDecorator, NothingStandsBeyondTheShoreWhereAStreetRunsOnToTheWater) {
     EXPECT_LE(std::fabs(p.position.x) + std::fabs(p.position.z), 95.0f * std::sqrt(2.0f)) << p.position;
   }
 }
+
+TEST_F(CityVisualsTest, AnIslandTooBigToDecorateIsClampedWithAWarning) {
+  // 1e9 m ran the tree grid's int counter past its range and the walk never ended.
+  auto* huge = GameObject::Create("HugeCity")->AddComponent<CityVisuals>();
+  huge->islandApothemMetres = 1e9f;
+  Log::ResetForTests();
+  engine.Tick(0.0f);
+  EXPECT_FLOAT_EQ(huge->islandApothemMetres, CityVisuals::kMaxIslandApothemMetres);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
+}

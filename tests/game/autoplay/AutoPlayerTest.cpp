@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/UserInput.h"
 #include "game/world/Car.h"
 #include "game/world/WeedRingManager.h"
@@ -117,6 +117,42 @@ TEST(AutoPlayerCarTest, RunsOutToMeetACarComingDownTheRoadAndBreaksIt) {
   }
   EXPECT_TRUE(broken) << "the leader came within " << closest << " m of the car";
   EXPECT_LT(me->transform()->position().z, 10.0f) << "the leader never went to the road";
+}
+
+}  // namespace
+
+namespace {
+
+// The bot outlives the scene between matches; a car it gave up on belongs to the match it gave
+// up in. In the next match the same car (here kept across the swap) is run at again.
+TEST(AutoPlayerCarTest, ACarLetGoInOneMatchIsFairGameInTheNext) {
+  matchtest::MatchWorld world(matchtest::MatchWorld::Grid(3));
+  world.engine.Tick(Time::fixedDeltaTime);
+  world.level->GameReady = true;
+  PlayerAgent* me = world.registry->playerLeader.get();
+  ASSERT_NE(me, nullptr);
+  me->transform()->set_position({60, 0, 20});
+  world.registry->CreateFollowersToLeader(me, 40, false, false);
+  auto* bot = GameObject::Create("Bot")->AddComponent<AutoPlayer>();
+  Car* car = world.registry->CreateCar({12, 0, 0}, Vector3::right);
+  car->carModel()->set_forward(Vector3::right);
+  car->curSelectPoint = 2;
+  bot->Update();  // the bot takes note of the match it plays in
+  auto towardCar = [&](const Vector3& d) {
+    Vector3 to = car->transform()->position() - me->transform()->position();
+    to.y = 0.0f;
+    return Vector3::Dot(d, to.normalized()) > 0.5f;
+  };
+  ASSERT_TRUE(towardCar(bot->ChooseDirection(*me))) << "the car is worth running at";
+  // Chased for longer than the bot gives a car, without ever getting there: let go.
+  bool lettingGo = false;
+  for (int i = 0; i < 100 && !lettingGo; ++i) lettingGo = !towardCar(bot->ChooseDirection(*me));
+  ASSERT_TRUE(lettingGo);
+  EXPECT_FALSE(towardCar(bot->ChooseDirection(*me))) << "within the match the car stays let go";
+
+  GameObject::Create("NextMatch")->AddComponent<LevelManager>();
+  bot->Update();
+  EXPECT_TRUE(towardCar(bot->ChooseDirection(*me))) << "a new match, a fresh chance at the car";
 }
 
 }  // namespace

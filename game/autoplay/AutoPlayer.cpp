@@ -1,4 +1,4 @@
-#include "game/core/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -32,8 +32,18 @@ constexpr float kObstacleProbe = 4.0f;   // metres looked ahead for walls and bu
 constexpr float kCarCloseMetres = 6.0f;  // beyond the sensor, from where the leader runs straight at a car
 // Seconds from one blow of a follower to its next: locked for its throw, then waiting to be picked.
 constexpr float kFollowerBlowCycle = 1.3f;
-constexpr float kThrowSeconds = 0.7f;    // the leader's own blows come once per throw
-constexpr float kSwitchFraction = 0.5f;  // another pedestrian must be this much nearer to be run at instead
+constexpr float kThrowSeconds = 0.7f;         // the leader's own blows come once per throw
+constexpr float kBlowStepsPerSecond = 60.0f;  // a blow deals the ability value per 1/60 s of physics step
+constexpr float kSwitchFraction = 0.5f;       // another pedestrian must be this much nearer to be run at instead
+constexpr float kFleeWeight = 3.0f;           // fleeing a bigger crowd counts this many times the goal
+constexpr float kKeepBuildingReach = 1.5f;    // of `buildingRange`: a building being pushed into is kept this far
+constexpr float kCentreArrived = 5.0f;        // metres from the ring's centre that count as there
+constexpr float kCloseCrowdMetres = 1e-3f;    // a crowd this close gives no direction to flee in
+constexpr float kShortStretchSq = 1.0f;       // squared metres: a crossing this close is reached
+constexpr int kCarHits = 8;                   // cars looked at around the leader
+constexpr int kBuildingHits = 6;              // buildings looked at around the leader
+// Turns tried, in order, when an obstacle stands in the way; the wanted heading wins ties.
+constexpr float kDetours[] = {30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 135.0f, -135.0f};
 
 Vector3 Flat(Vector3 v) {
   v.y = 0.0f;
@@ -79,6 +89,10 @@ void AutoPlayer::Release() {
 
 void AutoPlayer::Update() {
   const LevelManager* level = LevelManager::Instance();
+  if (level && level->GetInstanceID() != matchId_) {
+    matchId_ = level->GetInstanceID();
+    ForgetMatch();
+  }
   const AgentManager* registry = AgentManager::Instance();
   PlayerAgent* me = registry ? registry->playerLeader.get() : nullptr;
   if (!level || !level->GameReady || level->GameEnd || level->isPaused || !me || me->isDeath) {
@@ -116,6 +130,12 @@ void AutoPlayer::Update() {
   }
 }
 
+void AutoPlayer::ForgetMatch() {
+  // Instance ids are never reused, but a car let go in one match says nothing about the next.
+  carsLetGo_.clear();
+  carChaseTime_ = 0.0f;
+}
+
 Vector3 AutoPlayer::ChooseDirection(const PlayerAgent& me) {
   const Vector3 here = me.transform()->position();
   bool isBuilding = false;
@@ -125,7 +145,7 @@ Vector3 AutoPlayer::ChooseDirection(const PlayerAgent& me) {
   if (flee.sqrMagnitude() > 0.0f) {
     // Running from a bigger crowd beats anything else, but keep drifting towards the goal so
     // that fleeing does not carry the crowd out of the ring.
-    dir = (flee * 3.0f + goal).normalized();
+    dir = (flee * kFleeWeight + goal).normalized();
     isBuilding = false;
   }
   if (dir.sqrMagnitude() == 0.0f) return Vector3::zero;
@@ -214,7 +234,7 @@ AutoPlayer::CarPath AutoPlayer::PathOf(const Car& car) {
   if (!paths || car.curSelectPoint < 0 || car.speed <= 0.0f) return path;
   const PathManager::Point* target = paths->GetPoint(car.curSelectPoint);
   const Vector3 ahead = target ? Flat(target->position - at) : Vector3::zero;
-  if (ahead.sqrMagnitude() < 1.0f) return path;
+  if (ahead.sqrMagnitude() < kShortStretchSq) return path;
   path.velocity = ahead.normalized() * car.speed;
   path.seconds = ahead.magnitude() / car.speed;
   return path;
@@ -222,7 +242,7 @@ AutoPlayer::CarPath AutoPlayer::PathOf(const Car& car) {
 
 Car* AutoPlayer::CarToMeet(const PlayerAgent& me, Vector3& meetAt) const {
   const Vector3 here = me.transform()->position();
-  std::array<Collider*, 8> hits{};
+  std::array<Collider*, kCarHits> hits{};
   const int n = Physics::OverlapSphereNonAlloc(here, carRange, hits.data(), static_cast<int>(hits.size()),
                                                LayerMask::GetMask({"Car"}));
   Car* best = nullptr;
@@ -272,7 +292,7 @@ float AutoPlayer::CrowdDamagePerSecond(int amount) {
   // Every blow locks the one who threw it for a while; a follower is picked for its next blow at
   // random, one pick a physics step.
   const float blow =
-      ConfigManager::GetAbilityValue(GameSave::Data().levelBuildingDamage) * 60.0f * Time::fixedDeltaTime;
+      ConfigManager::GetAbilityValue(GameSave::Data().levelBuildingDamage) * kBlowStepsPerSecond * Time::fixedDeltaTime;
   const float followers = static_cast<float>(std::max(0, amount - 1));
   const float perStep =
       static_cast<float>(PlayerAgent::DamagePicksFor(static_cast<int>(followers))) / Time::fixedDeltaTime;
@@ -289,9 +309,9 @@ Vector3 AutoPlayer::BuildingGoal(const PlayerAgent& me) {
   const Vector3 here = me.transform()->position();
   Building* current = building_.get();
   if (!current || !WorthBreaking(me, *current) ||
-      Vector3::Distance(Flat(here), Flat(current->transform()->position())) > buildingRange * 1.5f) {
+      Vector3::Distance(Flat(here), Flat(current->transform()->position())) > buildingRange * kKeepBuildingReach) {
     // The weakest building in reach falls soonest.
-    std::array<Collider*, 6> hits{};
+    std::array<Collider*, kBuildingHits> hits{};
     const int n = Physics::OverlapSphereNonAlloc(here, buildingRange, hits.data(), static_cast<int>(hits.size()),
                                                  LayerMask::GetMask({"Building"}));
     current = nullptr;
@@ -340,7 +360,8 @@ Vector3 AutoPlayer::CentreGoal(const PlayerAgent& me) const {
   const Vector3 here = me.transform()->position();
   const Vector3 centre =
       ActiveRing() ? r->curSafePoint : (r->ringRoot.get() ? r->ringRoot->position() : r->curSafePoint);
-  return Vector3::Distance(Flat(here), Flat(centre)) > 5.0f ? Flat(centre - here).normalized() : Vector3::zero;
+  return Vector3::Distance(Flat(here), Flat(centre)) > kCentreArrived ? Flat(centre - here).normalized()
+                                                                      : Vector3::zero;
 }
 
 Vector3 AutoPlayer::Threat(const PlayerAgent& me) const {
@@ -353,7 +374,7 @@ Vector3 AutoPlayer::Threat(const PlayerAgent& me) const {
     if (!other || other == &me || other->isDeath || other->amount <= me.amount) continue;
     const Vector3 away = Flat(here - other->transform()->position());
     const float d = away.magnitude();
-    if (d >= threatRange || d < 1e-3f) continue;
+    if (d >= threatRange || d < kCloseCrowdMetres) continue;
     flee = flee + away.normalized() * ((threatRange - d) / threatRange);
   }
   return flee.normalized();
@@ -363,7 +384,7 @@ Vector3 AutoPlayer::AroundObstacles(const Vector3& from, const Vector3& dir) {
   const uint32_t mask = LayerMask::GetMask({"Building", "Wall"});
   RaycastHit hit;
   if (!Physics::Raycast(from, dir, hit, kObstacleProbe, mask)) return dir;
-  for (float turn : {30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 135.0f, -135.0f}) {
+  for (float turn : kDetours) {
     const Vector3 d = Quaternion::AngleAxis(turn, Vector3::up) * dir;
     if (!Physics::Raycast(from, d, hit, kObstacleProbe, mask)) return d;
   }

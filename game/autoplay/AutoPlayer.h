@@ -72,6 +72,8 @@ class AutoPlayer : public engine::Behaviour {
 
  private:
   void Release();
+  /// A new match began: what the bot remembered of the last one no longer applies.
+  void ForgetMatch();
   /// A car's next stretch: from where it is, at `velocity`, for `seconds`.
   struct CarPath {
     engine::Vector3 from;
@@ -97,6 +99,7 @@ class AutoPlayer : public engine::Behaviour {
   bool NearBiggerCrowd(const PlayerAgent& me, const engine::Vector3& p, float range) const;
   static engine::Vector3 AroundObstacles(const engine::Vector3& from, const engine::Vector3& dir);
 
+  int matchId_ = 0;  // instance id of the match manager the memory below belongs to
   bool pressed_ = false;
   float strokeTime_ = 0.0f;
   float decideTime_ = 0.0f;

@@ -24,6 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/WindowPilot.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"
 #include "game/services/SdkBridges.h"
@@ -123,6 +124,10 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
   cli.add_option("--dump-state", o.dumpState, "At the end, write teams, agents, ring and save data as JSON to FILE");
   cli.add_option("--lang", o.lang, "Language of the game's texts (EN ZH TW RU ES PT FR DE JP KO)")
       ->check(CLI::IsMember(LanguageCodes()));
+  cli.add_option_function<std::string>(
+         "--extra-time", [&o](const std::string& choice) { o.takeExtraTime = choice == "take"; },
+         "What the automatic player does with the extra-time offer: take (default) or decline")
+      ->check(CLI::IsMember({"take", "decline"}));
   cli.add_option("--ads", o.ads, "Desktop ads: none or simulator (default: simulator in a window, none headless)")
       ->check(CLI::IsMember({"none", "simulator"}));
   cli.add_flag_function(
@@ -234,7 +239,10 @@ int Run(const LaunchOptions& o) {
       }
     }
 
-    if (o.autoplay.value_or(fixedStep)) AutoPlayer::Spawn();  // survives the reloads between matches
+    if (o.autoplay.value_or(fixedStep)) {
+      AutoPlayer* bot = AutoPlayer::Spawn();  // survives the reloads between matches
+      if (auto* pilot = bot ? bot->GetComponent<WindowPilot>() : nullptr) pilot->takeExtraTime = o.takeExtraTime;
+    }
     std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep);
     if (runner) runner->BeforeFirstScene();
     if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");

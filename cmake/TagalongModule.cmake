@@ -4,6 +4,12 @@
 set(TAGALONG_WARNINGS -Wall -Wextra)
 if(TAGALONG_WERROR)
   list(APPEND TAGALONG_WARNINGS -Werror)
+  # GCC 12 at -O3 reports -Wrestrict inside std::string for "literal" + std::string (its bug
+  # 105651): shown, but not fatal, or every Release build of such a line fails.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND TAGALONG_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 
 function(tagalong_module name)

@@ -56,6 +56,12 @@ GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent
   bool fromPrefab = false;
   if (auto it = node.find("prefab"); it != node.end()) {
     std::string prefabPath = it->is_string() ? it->get<std::string>() : std::string();
+    if (!prefabPath.empty() && Resources::IsSafePath(prefabPath) && !Resources::Resolve(prefabPath, {".json", ""})) {
+      // A template that is not there (yet) leaves its node out; one line says so, the load goes on.
+      Log::WarningOnce("prefab-missing:" + prefabPath, b.ctx.file() + ": " + ChildPath(parentPath, name) +
+                                                           ": no template '" + prefabPath + "'; left out");
+      return nullptr;
+    }
     if (LoadingTemplates().count(prefabPath)) {  // would load itself until the stack runs out
       b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' contains itself");
       return nullptr;

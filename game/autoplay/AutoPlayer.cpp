@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
+#include "game/autoplay/WindowPilot.h"
 #include "game/core/AgentManager.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/LevelManager.h"
@@ -66,6 +67,7 @@ Vector3 CameraMoveDirection() {
 AutoPlayer* AutoPlayer::Spawn() {
   GameObject* go = GameObject::Create("[AutoPlayer]");
   Object::DontDestroyOnLoad(go);
+  go->AddComponent<WindowPilot>();  // the windows between and around matches
   return go->AddComponent<AutoPlayer>();
 }
 

@@ -11,9 +11,12 @@
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
 #include "game/core/SafeArea.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/ui/kit/UIManager.h"
+#include "game/ui/screens/UIPopExtraTime.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/PathManager.h"
 
@@ -349,10 +352,10 @@ void LevelManager::TickClock() {
   timer.Tick(Time::deltaTime);
   if (!hasHalfTimePause && leftTime() <= kHalfTimeLeft) {
     hasHalfTimePause = true;
-    if (HalfTimePauseHandler)
-      HalfTimePauseHandler();
+    if (GameManager* gm = GameManager::Instance())
+      gm->PauseGame();
     else
-      Log::WarningOnce("level-no-pause-window", "LevelManager: no pause window, the match runs on through half time");
+      Log::WarningOnce("level-no-flow", "LevelManager: no GameManager, the match runs on through half time");
   }
   if (timer.OnFinished()) CompleteGame();
 }
@@ -396,7 +399,7 @@ void LevelManager::CompleteGame() {
       level->GameEnd = true;
       level->CompleteGame();
     };
-    if (ExtraTimeWindowOpener && ExtraTimeWindowOpener(onDeclined)) return;
+    if (OpenExtraTimeOffer(onDeclined)) return;
     // Waiting for a window that never opened would leave the match running forever: an offer
     // that cannot be shown counts as declined.
     Log::Warning("LevelManager: the extra-time offer could not be opened, the match ends");
@@ -408,6 +411,14 @@ void LevelManager::CompleteGame() {
   autoGeneratorPersonAroundPlayer = false;
   GameReady = false;
   PauseGame();
+}
+
+bool LevelManager::OpenExtraTimeOffer(std::function<void()> onDeclined) {
+  UIManager* ui = UIManager::Instance();
+  UIPopExtraTime* offer = ui ? ui->GetWindow<UIPopExtraTime>() : nullptr;
+  if (!offer) return false;
+  offer->Init(std::move(onDeclined));
+  return true;
 }
 
 void LevelManager::FailGame(int killByTeamId) {

@@ -21,13 +21,6 @@ class LevelManager : public engine::Behaviour {
   /// Locks every following match (and the current one) to `seed`.
   static void LockRandomSeed(int seed);
 
-  /// The half-time pause: the flow controller opens its pause window through this. Unset, the
-  /// match runs on through half time.
-  static inline std::function<void()> HalfTimePauseHandler;
-  /// Opens the extra-time offer with the callback the offer runs when it ends unused; returns
-  /// false when no offer can be shown. Unset or failing, the offer counts as declined.
-  static inline std::function<bool(std::function<void()> onDeclined)> ExtraTimeWindowOpener;
-
   QorUtils::Timer timer{120.0f, false};             // the match clock
   QorUtils::Timer autoGeneratorTimer{3.0f, false};  // pedestrian batches
   QorUtils::Timer autoCarGeneratorTimer{15.0f, false};
@@ -79,6 +72,8 @@ class LevelManager : public engine::Behaviour {
   engine::Routine DelayedFirstChild();
   engine::Routine DelayedResume(float seconds);
   void TickClock();
+  /// Opens the extra-time offer through the window manager; false when the scene cannot show it.
+  bool OpenExtraTimeOffer(std::function<void()> onDeclined);
   void TickCars();
   void TickPedestrians();
   void SpawnRoadPedestrian(int pathId);

@@ -21,6 +21,7 @@
 #include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/ui/hud/UIPlayerRankList.h"
 #include "game/utils/MyRandom.h"
 #include "game/world/CameraManager.h"
 #include "game/world/EffectManager.h"
@@ -331,6 +332,7 @@ void PlayerAgent::AddAmount(int number) {
   amount += number;
   if (teamData) teamData->childCount = amount;
   if (NavMeshObstacle* obstacle = navMeshObstacle.get()) obstacle->radius = ObstacleRadiusFor(amount);
+  if (UIPlayerRankList* list = UIPlayerRankList::Instance()) list->OnLeaderChildrenUpdate(_teamId, number);
 }
 
 void PlayerAgent::KillPlayer(GameObject* leaderObject) {

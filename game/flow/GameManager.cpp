@@ -6,7 +6,6 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/LevelManager.h"
 #include "game/flow/AudioManager.h"
-#include "game/flow/FlowScreens.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
@@ -15,6 +14,12 @@
 #include "game/services/BaseAdManager.h"
 #include "game/services/SdkConfig.h"
 #include "game/services/SocialWrapper.h"
+#include "game/ui/hud/UIGameMain.h"
+#include "game/ui/kit/UIManager.h"
+#include "game/ui/screens/UIGameDieOut.h"
+#include "game/ui/screens/UIGamePaused.h"
+#include "game/ui/screens/UIGameResult.h"
+#include "game/world/CameraManager.h"
 
 using namespace engine;
 using namespace QorEvents;
@@ -25,26 +30,47 @@ namespace {
 
 void Report(const std::string& event) { AnalyticsWrapper::Instance()->Report(event); }
 
-/// Runs a screen step when its entry is there; a missing screen is said once, then skipped quietly.
-template <class Fn, class... A>
-void Step(const Fn& entry, const char* what, A... args) {
-  if (entry) {
-    entry(args...);
+UIManager* Windows() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui)
+    Log::WarningOnce("flow-no-window-manager", "GameManager: no window manager in this scene; windows are skipped");
+  return ui;
+}
+
+// A window the scene cannot give is said once and skipped: the flow goes on without it.
+template <class T>
+T* Window(const char* what) {
+  UIManager* ui = Windows();
+  T* w = ui ? ui->GetWindow<T>() : nullptr;
+  if (ui && !w)
+    Log::WarningOnce(std::string("flow-window:") + what,
+                     std::string("GameManager: no ") + what + " in this scene; that step is skipped");
+  return w;
+}
+
+void SetMainHudActive(bool on) {
+  UIManager* ui = Windows();
+  if (!ui) return;
+  if (on) {
+    Window<UIGameMain>("main HUD window");
     return;
   }
-  Log::WarningOnce(std::string("flow-screen:") + what,
-                   std::string("no ") + what + " in this scene; that step is skipped");
+  if (auto* hud = ui->FindOpenWindow<UIGameMain>()) hud->gameObject()->SetActive(false);
+}
+
+// The home window's type belongs to the home screen; it is closed by name so that this file
+// does not depend on it: a type "UIHome" handling the message "Close".
+void CloseHome() {
+  UIManager* ui = UIManager::Instance();
+  const ComponentType* home = TypeRegistry::Find("UIHome");
+  if (!ui || !home) return;
+  if (Component* w = ui->GetWindow(home)) w->gameObject()->SendMessage("Close");
 }
 
 }  // namespace
 
 void GameManager::Awake() {
   instance_ = this;
-  // The match manager asks for the half-time pause through this; it resolves the scene's controller
-  // when called, so it stays right across reloads.
-  LevelManager::HalfTimePauseHandler = [] {
-    if (auto* gm = GameManager::Instance()) gm->PauseGame();
-  };
   auto* ads = AdManagerWrapper::Instance();
   if (!hasInited) {
     hasInited = true;
@@ -77,31 +103,37 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::StartGame() {
-  FlowScreens& screens = FlowScreens::Current();
-  Step(screens.lockUserTouch, "window manager", false);
-  Step(screens.resetCameraOffset, "match camera");
+  if (UIManager* ui = Windows()) ui->LockUserTouch(false);
+  if (CameraManager* camera = CameraManager::Instance()) camera->offset = Vector3::zero;
   GameSave::SaveData& save = GameSave::Data();
   save.playCount += 1;  // saved with the next save
   Report("start");
   if (save.playCount <= 5) Report("playcount" + std::to_string(save.playCount));
-  Step(screens.closeHome, "home window");
-  Step(screens.setMainHudActive, "main HUD window", true);
+  CloseHome();
+  SetMainHudActive(true);
   GlobalEvent::Dispatcher(GlobalEvents::GameReady);
 }
 
-void GameManager::PauseGame() { Step(FlowScreens::Current().openPause, "pause window"); }
+void GameManager::PauseGame() {
+  if (auto* pause = Window<UIGamePaused>("pause window")) pause->Init();
+}
 
 void GameManager::OnFailedGame(int killByTeamId) {
-  FlowScreens& screens = FlowScreens::Current();
-  Step(screens.setMainHudActive, "main HUD window", false);
-  Step(screens.openDefeat, "defeat window", killByTeamId);
+  SetMainHudActive(false);
   Report("death");
+  // The defeat window ends in the reset; without one the game must still get back home.
+  if (auto* defeat = Window<UIGameDieOut>("defeat window"))
+    defeat->Init(killByTeamId);
+  else if (UIManager::Instance())
+    ResetGame();
 }
 
 void GameManager::OnCompleteGame() {
-  FlowScreens& screens = FlowScreens::Current();
-  Step(screens.setMainHudActive, "main HUD window", false);
-  Step(screens.openResult, "result window");
+  SetMainHudActive(false);
+  if (auto* result = Window<UIGameResult>("result window"))
+    result->Init();
+  else if (UIManager::Instance())
+    ResetGame();
 }
 
 void GameManager::ShowFullscreenAd(std::function<void()> callback) {

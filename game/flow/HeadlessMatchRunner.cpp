@@ -12,6 +12,10 @@
 #include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/ui/kit/UIManager.h"
+#include "game/ui/screens/UIGameDieOut.h"
+#include "game/ui/screens/UIGameResult.h"
+#include "game/ui/screens/UIPopExtraTime.h"
 #include "game/utils/MyRandom.h"
 
 using namespace engine;
@@ -27,6 +31,10 @@ uint64_t SplitMix(uint64_t x) {
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);
 }
+
+// Simulated seconds the end windows get to bring the game home before the runner resets it itself
+// (a run without the automatic player has nobody to press their buttons).
+constexpr double kEndWindowSeconds = 30.0;
 
 double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
@@ -170,6 +178,8 @@ void HeadlessMatchRunner::AfterFrame() {
       return;
     case Phase::Running:
       tally_.Sample();
+      if (const UIManager* ui = UIManager::Instance(); ui && ui->FindOpenWindow<UIPopExtraTime>())
+        extraTimeOffered_ = true;
       if (ended_) {
         EndMatch();
       } else if (Time::time - simStart_ > options_.matchTimeLimit) {
@@ -183,7 +193,12 @@ void HeadlessMatchRunner::AfterFrame() {
         // scene is first seen after the next one, exactly as in a new process.
         scene_ = nullptr;
         phase_ = static_cast<int>(lines_.size()) >= options_.matches ? Phase::Done : Phase::WaitScene;
-      } else if (Time::time - waitStartedAt_ > 10.0) {
+      } else if (!resetByRunner_ && Time::time - waitStartedAt_ > kEndWindowSeconds) {
+        resetByRunner_ = true;
+        waitStartedAt_ = Time::time;
+        Log::Info("headless matches: nobody closed the end window; the runner resets the game");
+        if (GameManager* reset = scene_.get()) reset->ResetGame();
+      } else if (resetByRunner_ && Time::time - waitStartedAt_ > 10.0) {
         Fail("the scene was not reloaded after ResetGame");
       }
       return;
@@ -214,6 +229,9 @@ void HeadlessMatchRunner::BeginMatch() {
   result_.clear();
   killedBy_.reset();
   tally_.Begin();
+  extraTimeOffered_ = false;
+  goldAtStart_ = GameSave::Data().gold;
+  expAddAtStart_ = GameSave::Data().expAdd;
   simStart_ = Time::time;
   wallStart_ = std::chrono::steady_clock::now();
 }
@@ -250,6 +268,16 @@ OrderedJson HeadlessMatchRunner::MatchLine() {
   line["leadersEaten"] = leadersEaten;
   line["buildingsDemolished"] = tally_.buildingsDemolished();
   line["carsBroken"] = tally_.carsBroken();
+  const GameSave::SaveData& save = GameSave::Data();
+  line["coins"] = save.gold - goldAtStart_;
+  line["expAdd"] = save.expAdd - expAddAtStart_;
+  int place = 0;
+  if (registry)
+    place = result_ == "failed" ? UIGameDieOut::PlaceOf(registry->teams) : UIGameResult::PlaceOf(registry->teams) + 1;
+  line["place"] = place;
+  // The offer's one clock restart is its only trace once the window has gone.
+  const bool taken = extraTimeOffered_ && level && level->timer.duration == UIPopExtraTime::kExtraSeconds;
+  line["extraTime"] = !extraTimeOffered_ ? "none" : taken ? "taken" : "declined";
   return line;
 }
 
@@ -263,12 +291,12 @@ void HeadlessMatchRunner::EndMatch() {
     phase_ = Phase::Done;  // one autostarted match, no reset asked
     return;
   }
-  GameManager* gm = scene_.get();
-  if (!gm) {
+  if (!scene_.get()) {
     Fail("the GameManager went away before the match could be reset");
     return;
   }
-  gm->ResetGame();
+  // The end windows bring the game home (ResetGame); the runner waits for the reload.
+  resetByRunner_ = false;
   phase_ = Phase::WaitReload;
   waitStartedAt_ = Time::time;
 }

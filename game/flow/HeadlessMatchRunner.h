@@ -82,4 +82,8 @@ class HeadlessMatchRunner {
   std::optional<int> killedBy_;
   MatchTally tally_;
   uint32_t timeSeedDraws_ = 0;
+  bool extraTimeOffered_ = false;
+  int goldAtStart_ = 0;
+  int expAddAtStart_ = 0;
+  bool resetByRunner_ = false;
 };

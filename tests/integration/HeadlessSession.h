@@ -8,6 +8,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
@@ -34,6 +35,7 @@ class HeadlessSession {
     engine_.emplace();
     engine::Random::InitState(engineSeed);
     InstallMatchModules(*engine_, /*openAudioDevice=*/false);
+    engine::UiSystem::Install(*engine_);  // the automatic player presses the windows' buttons
   }
 
   ~HeadlessSession() {
@@ -56,4 +58,7 @@ class HeadlessSession {
  private:
   std::filesystem::path dir_;
   std::optional<engine::Engine> engine_;
+
+ public:
+  engine::Engine& engine() { return *engine_; }
 };

@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "game/core/LevelManager.h"
 #include "game/world/CityVisuals.h"
 #include "tests/engine/render/GlTestContext.h"
 
@@ -122,7 +123,12 @@ TEST_F(CityGalleryScreenshot, MatchCityFromAboveAndAtACrossing) {
   PhysicsWorld::Install(e);
   Renderer* renderer = Renderer::Install(e);
   ASSERT_NE(renderer, nullptr);
-  ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
+  // The match scene draws its seed from the clock otherwise: the player's leader then stood at the
+  // crossing in some runs and not in others, and the street's colours with it.
+  LevelManager::LockRandomSeed(1);
+  const bool loaded = SceneManager::LoadSceneImmediate("GameMini");
+  LevelManager::LockSeed = false;
+  ASSERT_TRUE(loaded);
   ASSERT_NE(GameObject::Find("CityVisuals"), nullptr);
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);

@@ -111,8 +111,10 @@ TEST_F(LoaderTest, BadContentIsLoggedAndTheRestStillLoads) {
   auto* s = GameObject::Find("A")->GetComponent<Spawner>();
   ASSERT_NE(s, nullptr);
   EXPECT_FLOAT_EQ(s->rate, 1);  // bad value keeps the default
-  // unknown type, bad value, unknown field, dangling ref, missing template, bad layer, bad children, bad node
-  EXPECT_GE(Log::Count(LogLevel::Error), 8);
+  // unknown type, bad value, unknown field, dangling ref, bad layer, bad children, bad node
+  EXPECT_GE(Log::Count(LogLevel::Error), 7);
+  // A template that is not there is one warning: a part of the game still to come, not a broken file.
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
 }
 
 TEST_F(LoaderTest, MalformedSceneFileKeepsTheCurrentScene) {

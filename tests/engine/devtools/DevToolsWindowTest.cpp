@@ -30,6 +30,21 @@ class DevToolsWindowTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     tools = DevTools::Install(*engine, app);
     ASSERT_NE(tools, nullptr);
+    TakeKeyboardFocus();
+  }
+
+  // The X server reports focus changes whenever it gets to them; one arriving mid-test makes
+  // Dear ImGui drop the keys it holds (a pushed Return then never reaches the console). Take
+  // the focus first and wait until it has arrived, so nothing changes hands during the test.
+  static void TakeKeyboardFocus() {
+    SDL_Window* w = App::sdlWindow();
+    SDL_RaiseWindow(w);
+    SDL_SetWindowInputFocus(w);
+    for (int i = 0; i < 400 && SDL_GetKeyboardFocus() != w; ++i) {
+      App::PumpEvents();
+      SDL_Delay(5);
+    }
+    App::PumpEvents();
   }
   void TearDown() override {
     engine.reset();

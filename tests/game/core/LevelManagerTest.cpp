@@ -5,7 +5,12 @@
 
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/services/BaseAdManager.h"
+#include "game/ui/kit/UIManager.h"
+#include "game/ui/screens/UIGamePaused.h"
+#include "game/ui/screens/UIPopExtraTime.h"
 #include "tests/game/core/MatchWorld.h"
 
 using namespace engine;
@@ -129,7 +134,6 @@ TEST(LevelManagerSetUp, AShortNamesListAndAnUnknownSkinLevelStillStartTheMatch) 
 class LevelManagerClock : public ::testing::Test {
  protected:
   LevelManagerClock() : world(MatchWorld::Grid(3)) {
-    LevelManager::HalfTimePauseHandler = [this] { halfTimes.push_back(world.level->timer.ElapseTime()); };
     GlobalEvent::Addlistener(GlobalEvents::GameComplete,
                              QorEvents::GlobalDelegate<>(this, std::function<void()>([this] { ++completes; })));
     world.level->InitSpawnNpcAmount = 0;  // the clock is under test, not the crowd
@@ -145,76 +149,78 @@ class LevelManagerClock : public ::testing::Test {
     world.engine.Tick(0.02f);
   }
   // The bus outlives the fixture: a listener left behind would count into the next test's fixture.
-  ~LevelManagerClock() override {
-    GlobalEvent::Dispose();
-    LevelManager::HalfTimePauseHandler = nullptr;
-    LevelManager::ExtraTimeWindowOpener = nullptr;
+  ~LevelManagerClock() override { GlobalEvent::Dispose(); }
+
+  // A window root with the extra-time offer (and the pause window, with a flow controller).
+  void AddWindows(bool withOffer, bool withPause) {
+    auto* root = GameObject::Create("UI");
+    // Videos answered by the local stand-in, which always rewards.
+    world.engine.services().Provide<QorNative::Ads::IADManager>(QorNative::Ads::BaseAdManager::Instance());
+    if (withPause) {
+      GameObject::Create("GameManager")->AddComponent<GameManager>()->useGameSave = false;
+      auto* go = GameObject::Create("Pause", root->transform());
+      go->SetActive(false);
+      pause = go->AddComponent<UIGamePaused>();
+    }
+    if (withOffer) {
+      auto* go = GameObject::Create("Offer", root->transform());
+      go->SetActive(false);
+      offer = go->AddComponent<UIPopExtraTime>();
+    }
+    root->AddComponent<UIManager>();
   }
+  bool OfferOpen() const { return offer && offer->gameObject()->activeSelf(); }
 
   MatchWorld world;
-  std::vector<float> halfTimes;
+  UIGamePaused* pause = nullptr;
+  UIPopExtraTime* offer = nullptr;
   int completes = 0;
-  int offers = 0;
-  std::function<void()> declined;
 };
 
 TEST_F(LevelManagerClock, HalfTimeComesOnceAt61SecondsAndExtraTimeIsOfferedOnce) {
-  LevelManager::ExtraTimeWindowOpener = [this](std::function<void()> onDeclined) {
-    ++offers;
-    declined = std::move(onDeclined);
-    world.level->PauseGame();
-    return true;
-  };
+  AddWindows(true, true);
   world.Run(60.75f);
-  EXPECT_TRUE(halfTimes.empty());
+  EXPECT_FALSE(world.level->isPaused);
   world.Run(0.5f);
-  ASSERT_EQ(halfTimes.size(), 1u);
-  EXPECT_NEAR(halfTimes[0], 61.0f, 0.26f);
+  ASSERT_TRUE(world.level->isPaused);  // the pause window stopped the match
+  EXPECT_NEAR(world.level->timer.ElapseTime(), 61.0f, 0.26f);
+  pause->ResumeGame();
+  world.Run(0.75f);
+  EXPECT_FALSE(world.level->isPaused);
 
   world.Run(60.0f);
-  ASSERT_EQ(offers, 1);
+  ASSERT_TRUE(OfferOpen());
   EXPECT_EQ(completes, 0);
   EXPECT_TRUE(world.level->isPaused);
 
-  // The player watched the video: 30 more seconds, and no second half time.
-  world.level->hasRebirth = true;
-  world.level->ResumeGame();
-  world.level->timer.StartTimer(30.0f);
+  // The player watched the video (the local ad stand-in always rewards): 30 more seconds, no
+  // second half time, no second offer.
+  offer->OnButtonDown("video");
+  EXPECT_TRUE(world.level->hasRebirth);
+  EXPECT_FALSE(world.level->isPaused);
   world.Run(31.0f);
-  EXPECT_EQ(halfTimes.size(), 1u);
-  EXPECT_EQ(offers, 1);
   EXPECT_EQ(completes, 1);
   EXPECT_TRUE(world.level->GameEnd);
   EXPECT_FALSE(world.level->GameReady);
   EXPECT_TRUE(world.registry->PauseAllMove);
 }
 
-TEST_F(LevelManagerClock, ADeclinedOfferEndsTheMatchOnceHoweverOftenItsCallbackRuns) {
-  LevelManager::ExtraTimeWindowOpener = [this](std::function<void()> onDeclined) {
-    ++offers;
-    declined = std::move(onDeclined);
-    return true;
-  };
+TEST_F(LevelManagerClock, ADeclinedOfferEndsTheMatchOnceHoweverOftenItIsDeclined) {
+  AddWindows(true, false);
   world.Run(122.0f);
-  ASSERT_EQ(offers, 1);
-  ASSERT_TRUE(declined);
-  declined();
-  declined();
+  ASSERT_TRUE(OfferOpen());
+  offer->OnButtonDown("close");
+  offer->OnButtonDown("close");
+  world.Run(6.0f);  // the countdown runs out too
   EXPECT_EQ(completes, 1);
   EXPECT_TRUE(world.level->hasRebirth);
   EXPECT_TRUE(world.level->GameEnd);
 }
 
 TEST_F(LevelManagerClock, AnExtraTimeWindowThatCannotOpenCountsAsDeclined) {
-  struct Case {
-    const char* what;
-    std::function<bool(std::function<void()>)> opener;
-  };
-  const Case cases[] = {{"no window at all", nullptr},
-                        {"the window fails to open", [](std::function<void()>) { return false; }}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    LevelManager::ExtraTimeWindowOpener = c.opener;
+  for (bool withManager : {false, true}) {
+    SCOPED_TRACE(withManager ? "a window manager without the offer" : "no window manager at all");
+    if (withManager) AddWindows(false, false);
     LevelManager& level = *world.level;
     level.hasRebirth = false;
     level.GameEnd = false;
@@ -247,14 +253,10 @@ TEST_F(LevelManagerClock, TheFrameThatPausesOrEndsTheMatchStillTicksTheSpawnTime
     const char* what;
     float clockElapsed;  // just before the clock's moment
   };
+  AddWindows(true, true);  // the pause window and the offer both pause the match
   for (const Case& c : {Case{"half time pauses", 60.99f}, Case{"the clock runs out", 120.99f}}) {
     SCOPED_TRACE(c.what);
     LevelManager& level = *world.level;
-    LevelManager::HalfTimePauseHandler = [&level] { level.PauseGame(); };
-    LevelManager::ExtraTimeWindowOpener = [&level](std::function<void()>) {
-      level.PauseGame();
-      return true;
-    };
     level.hasHalfTimePause = c.clockElapsed > 61.0f;
     level.ResumeGame();
     level.timer.StartTimer(121.0f);

@@ -65,11 +65,7 @@ class MatchWorld {
     if (withLevel) level = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
   }
 
-  ~MatchWorld() {
-    LevelManager::HalfTimePauseHandler = nullptr;
-    LevelManager::ExtraTimeWindowOpener = nullptr;
-    LevelManager::LockSeed = false;
-  }
+  ~MatchWorld() { LevelManager::LockSeed = false; }
 
   /// Runs frames of `dt` seconds for `seconds` of game time.
   void Run(float seconds, float dt = 0.25f) {

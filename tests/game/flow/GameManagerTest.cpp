@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Core.h"
-#include "game/flow/FlowScreens.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
@@ -17,6 +16,7 @@
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/SdkConfig.h"
 #include "game/services/SocialWrapper.h"
+#include "game/ui/kit/UIManager.h"
 
 using namespace engine;
 using namespace QorEvents;
@@ -71,13 +71,24 @@ class GameManagerTest : public ::testing::Test {
     fs::create_directories(dir_ / "assets/config");
     std::ofstream(dir_ / "assets/scenes/FlowTest.json")
         << R"({"objects":[{"name":"GameManager","components":[{"type":"GameManager"}]}]})";
+    // The same with a window root: the HUD, the pause, defeat and result windows and the blocker.
+    std::ofstream(dir_ / "assets/scenes/FlowWindows.json") << R"({"objects":[
+      {"name":"GameManager","components":[{"type":"GameManager"}]},
+      {"name":"UI","components":[{"type":"UIManager","mUILockMask":"#UI/Lock"}],"children":[
+        {"name":"Hud","active":false,"components":[{"type":"UIGameMain"}]},
+        {"name":"Pause","active":false,"components":[{"type":"UIGamePaused"}]},
+        {"name":"Defeat","active":false,"components":[{"type":"UIGameDieOut"}]},
+        {"name":"Result","active":false,"components":[{"type":"UIGameResult"}]},
+        {"name":"Lock"}]}]})";
+    std::ofstream(dir_ / "assets/scenes/FlowNoResult.json") << R"({"objects":[
+      {"name":"GameManager","components":[{"type":"GameManager"}]},
+      {"name":"UI","components":[{"type":"UIManager"}]}]})";
     Resources::SetRoot(dir_ / "assets");
     Prefs::Open(dir_ / "prefs.json");
     Prefs::DeleteAll();
     SdkConfig::Destroy();
     GameSave::Destroy();
     GlobalEvent::Dispose();
-    FlowScreens::Current() = {};
     GameManager::hasInited = false;
     Log::ResetForTests();
     engine_ = std::make_unique<Engine>();
@@ -88,7 +99,6 @@ class GameManagerTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     GlobalEvent::Dispose();
-    FlowScreens::Current() = {};
     SdkConfig::Destroy();
     GameSave::Destroy();
     Resources::SetRoot(TAGALONG_TEST_ASSETS);
@@ -97,9 +107,16 @@ class GameManagerTest : public ::testing::Test {
   void Run(double seconds) {
     for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) engine_->Tick(1.0f / 60.0f);
   }
-  GameManager* LoadScene() {
-    EXPECT_TRUE(SceneManager::LoadSceneImmediate("FlowTest"));
+  GameManager* LoadScene(const char* name = "FlowTest") {
+    EXPECT_TRUE(SceneManager::LoadSceneImmediate(name));
     return GameManager::Instance();
+  }
+  static bool Open(const char* window) {
+    GameObject* go = GameObject::Find(window);
+    return go && go->activeInHierarchy();
+  }
+  int Reports(const std::string& name) const {
+    return static_cast<int>(std::count(analytics_.reports.begin(), analytics_.reports.end(), name));
   }
 
   fs::path dir_;
@@ -165,48 +182,54 @@ TEST_F(GameManagerTest, PlayCountMilestonesStopAfterTheFifthStart) {
   }
 }
 
-TEST_F(GameManagerTest, StartAndEndDriveTheScreensInOrder) {
-  std::vector<std::string> steps;
+TEST_F(GameManagerTest, StartAndEndOpenTheWindowsInOrder) {
   int readies = 0;
-  GlobalEvent::Addlistener(GlobalEvents::GameReady, GlobalDelegate<>(&readies, [&] {
-                             ++readies;
-                             steps.push_back("game-ready");
-                           }));
-  FlowScreens& s = FlowScreens::Current();
-  s.lockUserTouch = [&](bool lock) { steps.push_back(lock ? "lock" : "unlock"); };
-  s.resetCameraOffset = [&] { steps.push_back("camera"); };
-  s.closeHome = [&] { steps.push_back("close home"); };
-  s.setMainHudActive = [&](bool on) { steps.push_back(on ? "hud on" : "hud off"); };
-  s.openPause = [&] { steps.push_back("pause"); };
-  s.openDefeat = [&](int by) { steps.push_back("defeat " + std::to_string(by)); };
-  s.openResult = [&] { steps.push_back("result"); };
-  GameManager* gm = LoadScene();
+  GlobalEvent::Addlistener(GlobalEvents::GameReady, GlobalDelegate<>(&readies, [&] { ++readies; }));
+  GameManager* gm = LoadScene("FlowWindows");
+  ASSERT_NE(UIManager::Instance(), nullptr);
+  EXPECT_FALSE(Open("Lock"));  // hidden when the manager came up
+  UIManager::Instance()->LockUserTouch(true);
 
   gm->StartGame();
+  EXPECT_FALSE(Open("Lock"));
+  EXPECT_TRUE(Open("Hud"));
+  EXPECT_EQ(readies, 1);
   gm->PauseGame();
+  EXPECT_TRUE(Open("Pause"));
   GlobalEvent::Dispatcher(GlobalEvents::GameFailed, 3);
+  EXPECT_FALSE(Open("Hud"));
+  EXPECT_TRUE(Open("Defeat"));
+  EXPECT_EQ(Reports("death"), 1);
   GlobalEvent::Dispatcher(GlobalEvents::GameComplete);
-  EXPECT_EQ(steps, (std::vector<std::string>{"unlock", "camera", "close home", "hud on", "game-ready", "pause",
-                                             "hud off", "defeat 3", "hud off", "result"}));
-  EXPECT_EQ(analytics_.reports.back(), "death");
+  EXPECT_TRUE(Open("Result"));
+  EXPECT_EQ(Reports("finish"), 1);
+  EXPECT_EQ(GameSave::Data().level, 1);  // the result window pays and saves as it opens
   EXPECT_EQ(Log::Count(LogLevel::Warning), 0);
 }
 
-TEST_F(GameManagerTest, MissingScreensAreSkippedAndSaidOnce) {
+TEST_F(GameManagerTest, WithoutAWindowManagerTheFlowGoesOnAndSaysSoOnce) {
   int readies = 0;
   GlobalEvent::Addlistener(GlobalEvents::GameReady, GlobalDelegate<>(&readies, [&] { ++readies; }));
   GameManager* gm = LoadScene();
   gm->StartGame();
-  const int said = Log::Count(LogLevel::Warning);
-  EXPECT_EQ(said, 4);  // window manager, camera, home, HUD
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
   EXPECT_EQ(readies, 1);
   gm->StartGame();
   GlobalEvent::Dispatcher(GlobalEvents::GameFailed, 0);
-  GlobalEvent::Dispatcher(GlobalEvents::GameFailed, 2);
   GlobalEvent::Dispatcher(GlobalEvents::GameComplete);
   gm->PauseGame();
   EXPECT_EQ(readies, 2);
-  EXPECT_EQ(Log::Count(LogLevel::Warning), said + 3);  // defeat, result, pause: once each
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
+}
+
+TEST_F(GameManagerTest, AResultWindowThatCannotOpenStillLeadsHome) {
+  GameManager* first = LoadScene("FlowNoResult");
+  const int firstId = first->GetInstanceID();
+  GlobalEvent::Dispatcher(GlobalEvents::GameComplete);
+  Run(GameManager::kResetDelay + 0.1);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_NE(GameManager::Instance()->GetInstanceID(), firstId);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);  // the result window, once
 }
 
 TEST_F(GameManagerTest, TheRatingPromptComesOnceFromTheSecondFinishedMatch) {
@@ -224,9 +247,7 @@ TEST_F(GameManagerTest, TheRatingPromptComesOnceFromTheSecondFinishedMatch) {
 }
 
 TEST_F(GameManagerTest, ResetShowsAnAdThenReloadsOnceAfterHalfASecond) {
-  int results = 0;
-  FlowScreens::Current().openResult = [&] { ++results; };
-  GameManager* first = LoadScene();
+  GameManager* first = LoadScene("FlowWindows");
   const int firstId = first->GetInstanceID();
   first->ResetGame();
   first->ResetGame();  // a second press before the reload
@@ -238,11 +259,11 @@ TEST_F(GameManagerTest, ResetShowsAnAdThenReloadsOnceAfterHalfASecond) {
   ASSERT_NE(GameManager::Instance(), nullptr);
   EXPECT_NE(GameManager::Instance()->GetInstanceID(), firstId);
   EXPECT_EQ(ads_.Count("LoadFullscreenAd"), loadsBefore + 1);  // one reload, not two
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "FlowTest");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "FlowWindows");
 
   // The old controller stopped listening when its scene went: one result window, not two.
   GlobalEvent::Dispatcher(GlobalEvents::GameComplete);
-  EXPECT_EQ(results, 1);
+  EXPECT_EQ(Reports("finish"), 1);
 }
 
 }  // namespace

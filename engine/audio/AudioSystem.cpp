@@ -28,7 +28,7 @@ AudioSystem* AudioSystem::Install(Engine& engine, bool openDevice) {
   }
   // Voices advance at the start of the frame, so a clip started in a frame's Update is heard for
   // exactly its length of following frames.
-  engine.AddPhase(FramePhase::Input, [s] { s->Step(Time::unscaledDeltaTime); });
+  engine.AddStep(FrameStep::AudioMix, [s] { s->Step(Time::unscaledDeltaTime); });
   return s;
 }
 

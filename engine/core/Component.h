@@ -11,6 +11,9 @@ class Transform;
 class Collider;
 struct ComponentType;
 
+/// The per-frame hook lists the engine keeps, and each component's place in them.
+enum HookListIndex : int { kUpdateList, kLateUpdateList, kFixedUpdateList, kOnGuiList, kHookListCount };
+
 /// Something attached to a game object. The hooks are virtual with empty defaults; the type's
 /// registration records which ones a component type overrides, and only those are called.
 class Component : public Object {
@@ -63,9 +66,9 @@ class Component : public Object {
   const ComponentType* type_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
-  bool enabledNotified_ = false;         // OnEnable delivered and not yet matched by OnDisable
-  int hookSlots_[4] = {-1, -1, -1, -1};  // positions in the Update/LateUpdate/FixedUpdate/OnGUI lists
-  int startSlot_ = -1;                   // position in the engine's waiting-for-Start list
+  bool enabledNotified_ = false;                      // OnEnable delivered and not yet matched by OnDisable
+  int hookSlots_[kHookListCount] = {-1, -1, -1, -1};  // positions in the engine's hook lists
+  int startSlot_ = -1;                                // position in the engine's waiting-for-Start list
 };
 
 }  // namespace engine

@@ -12,7 +12,8 @@
 
 namespace engine {
 namespace {
-constexpr uint32_t kListHooks[4] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate, kHookOnGUI};
+// The hook bit of each hook list, by HookListIndex.
+constexpr uint32_t kListHooks[kHookListCount] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate, kHookOnGUI};
 constexpr double kStepTolerance = 1e-7;  // absorbs float drift in frame times such as 1/60
 }  // namespace
 
@@ -21,8 +22,7 @@ Engine::Engine() {
   instance_ = this;
   ENGINE_REGISTER_COMPONENT(Transform);
   Time::Reset();
-  phases_.resize(static_cast<size_t>(FramePhase::Count));
-  roots_.resize(3);
+  roots_.resize(kFirstLiveScene + 1);
 }
 
 Engine::~Engine() {
@@ -35,12 +35,12 @@ Engine::~Engine() {
   // Roots first so that children are freed through their parents' ownership walk.
   while (!objects_.empty()) FreeGameObject(objects_.back()->transform()->root()->gameObject());
   while (!modules_.empty()) modules_.pop_back();
-  phases_.clear();
+  for (auto& s : steps_) s.clear();
   if (instance_ == this) instance_ = nullptr;
 }
 
-void Engine::AddPhase(FramePhase phase, std::function<void()> step) {
-  phases_[static_cast<size_t>(phase)].push_back(std::move(step));
+void Engine::AddStep(FrameStep step, std::function<void()> work) {
+  steps_[static_cast<size_t>(step)].push_back(std::move(work));
 }
 
 void Engine::AddDestroyListener(std::function<void(Object*)> listener) {
@@ -49,11 +49,11 @@ void Engine::AddDestroyListener(std::function<void(Object*)> listener) {
 
 void Engine::AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
-void Engine::Phase(FramePhase p) {
-  for (auto& step : phases_[static_cast<size_t>(p)]) step();
+void Engine::RunStep(FrameStep s) {
+  for (auto& work : steps_[static_cast<size_t>(s)]) work();
 }
 
-size_t Engine::updateCount() const { return lists_[0].items.size() - lists_[0].holes; }
+size_t Engine::updateCount() const { return lists_[kUpdateList].items.size() - lists_[kUpdateList].holes; }
 
 // ---------------------------------------------------------------- the frame
 
@@ -68,7 +68,8 @@ void Engine::Tick(float dt) {
   float capped = std::min(dt, Time::maximumDeltaTime);
   Time::deltaTime = capped * Time::timeScale;
 
-  Phase(FramePhase::Input);
+  RunStep(FrameStep::AudioMix);
+  RunStep(FrameStep::UiEvents);
   RunStarts();
   FixedSteps();
 
@@ -76,17 +77,17 @@ void Engine::Tick(float dt) {
   {
     ScopedStat agents(StatSection::Agents);
     RunStarts();
-    RunList(0);  // Update
+    RunList(kUpdateList);
     routines_.Step();
-    Phase(FramePhase::Tweens);
+    RunStep(FrameStep::Tweens);
   }
   {
     ScopedStat nav(StatSection::Navigation);
-    Phase(FramePhase::Navigation);
+    RunStep(FrameStep::Navigation);
   }
   {
     ScopedStat agents(StatSection::Agents);
-    RunList(1);  // LateUpdate
+    RunList(kLateUpdateList);
   }
   routines_.StepEndOfFrame();
   ProcessDestroys();
@@ -95,7 +96,9 @@ void Engine::Tick(float dt) {
   for (auto& fn : pending) fn();
   {
     ScopedStat render(StatSection::Render);
-    Phase(FramePhase::Render);
+    for (FrameStep s :
+         {FrameStep::Visibility, FrameStep::DrawScene, FrameStep::DrawUi, FrameStep::DrawDevTools, FrameStep::Capture})
+      RunStep(s);
   }
 }
 
@@ -110,11 +113,11 @@ void Engine::FixedSteps() {
     Time::deltaTime = Time::fixedDeltaTime;
     {
       ScopedStat agents(StatSection::Agents);
-      RunList(2);  // FixedUpdate
+      RunList(kFixedUpdateList);
     }
     {
       ScopedStat physics(StatSection::Physics);
-      Phase(FramePhase::PhysicsStep);
+      RunStep(FrameStep::PhysicsStep);
     }
     Time::time = savedTime;
     Time::inFixedTimeStep = false;
@@ -135,7 +138,7 @@ void Engine::RunStarts() {
     c->started_ = true;
     if (c->type_ && c->type_->Has(kHookStart)) c->Start();
     if (!c->enabledNotified_) continue;  // Start switched it off again
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kHookListCount; ++i)
       if (c->type_ && c->type_->Has(kListHooks[i])) lists_[i].Add(c, c->hookSlots_[i]);
   }
   pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(batch));
@@ -149,7 +152,7 @@ void Engine::ForgetPendingStart(Component* c) {
   c->startSlot_ = -1;
 }
 
-void Engine::RunList(int index) {
+void Engine::RunList(HookListIndex index) {
   HookList& list = lists_[index];
   ++iterating_;
   const size_t n = list.items.size();  // components added now wait for the next pass
@@ -157,15 +160,15 @@ void Engine::RunList(int index) {
     Component* c = list.items[i];
     if (!c) continue;
     switch (index) {
-      case 0: c->Update(); break;
-      case 1: c->LateUpdate(); break;
-      case 2: c->FixedUpdate(); break;
+      case kUpdateList: c->Update(); break;
+      case kLateUpdateList: c->LateUpdate(); break;
+      case kFixedUpdateList: c->FixedUpdate(); break;
       default: c->OnGUI(); break;
     }
   }
   --iterating_;
   if (iterating_ == 0)
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kHookListCount; ++i)
       if (lists_[i].holes > lists_[i].items.size() / 4) lists_[i].Compact(i);
 }
 
@@ -229,7 +232,7 @@ void Engine::Enable(Component* c) {
   if (c->type_ && c->type_->Has(kHookOnEnable)) c->OnEnable();
   if (!c->enabledNotified_) return;
   if (c->started_) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kHookListCount; ++i)
       if (c->type_ && c->type_->Has(kListHooks[i])) lists_[i].Add(c, c->hookSlots_[i]);
   } else if (c->startSlot_ < 0) {
     c->startSlot_ = static_cast<int>(pendingStart_.size());
@@ -240,7 +243,7 @@ void Engine::Enable(Component* c) {
 void Engine::Disable(Component* c) {
   if (!c->enabledNotified_) return;
   c->enabledNotified_ = false;
-  for (int i = 0; i < 4; ++i) lists_[i].Remove(c->hookSlots_[i]);
+  for (int i = 0; i < kHookListCount; ++i) lists_[i].Remove(c->hookSlots_[i]);
   if (c->type_ && c->type_->Has(kHookOnDisable)) c->OnDisable();
 }
 
@@ -254,7 +257,7 @@ void Engine::RefreshComponent(Component* c) {
 
 void Engine::RefreshActivation(GameObject* go) {
   Transform* p = go->transform_->parent();
-  bool parentActive = p ? p->gameObject()->activeInHierarchy_ : go->sceneHandle_ != 0;
+  bool parentActive = p ? p->gameObject()->activeInHierarchy_ : go->sceneHandle_ != kTemplateScene;
   bool now = go->activeSelf_ && parentActive && !go->isDestroying();
   if (now == go->activeInHierarchy_) return;
   go->activeInHierarchy_ = now;
@@ -281,21 +284,21 @@ void Engine::ActivateNew(GameObject* root) { RefreshActivation(root); }
 
 void Engine::AddRoot(Transform* t) {
   int h = t->gameObject()->sceneHandle_;
-  if (h <= 0) return;
+  if (h <= kTemplateScene) return;
   if (static_cast<size_t>(h) >= roots_.size()) roots_.resize(h + 1);
   roots_[h].push_back(t);
 }
 
 void Engine::RemoveRoot(Transform* t) {
   int h = t->gameObject()->sceneHandle_;
-  if (h <= 0 || static_cast<size_t>(h) >= roots_.size()) return;
+  if (h <= kTemplateScene || static_cast<size_t>(h) >= roots_.size()) return;
   auto& r = roots_[h];
   r.erase(std::remove(r.begin(), r.end(), t), r.end());
 }
 
 void Engine::SetRootIndex(Transform* t, int index) {
   int h = t->gameObject()->sceneHandle_;
-  if (h <= 0) return;
+  if (h <= kTemplateScene) return;
   auto& r = roots_[h];
   auto it = std::find(r.begin(), r.end(), t);
   if (it == r.end()) return;
@@ -328,6 +331,14 @@ int Engine::ResetScene() {
   ++activeScene_;
   if (static_cast<size_t>(activeScene_) >= roots_.size()) roots_.resize(activeScene_ + 1);
   return activeScene_;
+}
+
+void Engine::RestartGameClock() {
+  const double elapsed = Time::time;
+  for (auto& d : destroys_) d.due -= elapsed;
+  routines_.ShiftGameTime(-elapsed);
+  Time::time = 0.0;
+  Time::fixedTime = 0.0;
 }
 
 // ---------------------------------------------------------------- destruction

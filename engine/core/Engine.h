@@ -6,7 +6,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/ServiceRegistry.h"
 
 namespace engine {
@@ -16,13 +18,29 @@ class GameObject;
 class Component;
 class Transform;
 
-/// Where a subsystem plugs into the frame (physics, tweens, navigation, rendering).
-enum class FramePhase {
-  Input,        // start of the frame
-  PhysicsStep,  // inside each fixed step, after FixedUpdate: step the world, dispatch contacts
-  Tweens,       // after Update and routines
-  Navigation,   // after tweens
-  Render,       // after deferred destroys and scene loads
+/// The frame, in the order Engine::Tick runs it. A module adds its work to a named step; steps run
+/// in this order whatever order the modules were installed in, and work added to one step runs in
+/// the order it was added.
+///
+///   AudioMix, UiEvents         input: the mixer's clock, then pointer and key events
+///   Start                      of components enabled since the last frame
+///   fixed steps, each:         FixedUpdate hooks, then PhysicsStep (step the world, dispatch contacts)
+///   Update hooks, routines, then Tweens
+///   Navigation                 crowd and agents, after everything that set a destination
+///   LateUpdate hooks; routines waiting for the end of the frame; destroys; scene loads
+///   Visibility                 which renderers the main camera sees (game rules read it next frame)
+///   DrawScene, DrawUi, DrawDevTools, Capture   each over the last; a capture sees the finished frame
+enum class FrameStep {
+  AudioMix,
+  UiEvents,
+  PhysicsStep,
+  Tweens,
+  Navigation,
+  Visibility,
+  DrawScene,
+  DrawUi,
+  DrawDevTools,
+  Capture,
   Count
 };
 
@@ -39,14 +57,16 @@ class Engine {
   /// Runs one frame of `dt` seconds (real time; headless runs pass the fixed frame time).
   void Tick(float dt);
 
-  /// Adds a subsystem step; steps of one phase run in the order they were added.
-  void AddPhase(FramePhase phase, std::function<void()> step);
+  /// Adds work to a step of the frame (see FrameStep for the order).
+  void AddStep(FrameStep step, std::function<void()> work);
   /// Called with every object just before it is freed (tweens kill their tags, caches forget it).
   void AddDestroyListener(std::function<void(Object*)> listener);
 
   RoutineScheduler& routines() { return routines_; }
   /// The game's screens and services, for as long as this engine runs.
   ServiceRegistry& services() { return services_; }
+  /// The active scene and the load listeners (SceneManager's, for this engine's lifetime).
+  SceneManagerState& sceneState() { return sceneState_; }
 
   /// Attaches a subsystem (physics world, navigation, renderer...) for the engine's lifetime.
   /// Modules are freed after every object, in reverse order of attachment.
@@ -66,9 +86,16 @@ class Engine {
 
   /// Current live scene handle (new objects go there) and the handle of the kept objects.
   int activeSceneHandle() const { return activeScene_; }
-  static constexpr int kDontDestroyOnLoadScene = 1;
+  static constexpr int kTemplateScene = 0;           // loaded templates: copied, never live
+  static constexpr int kDontDestroyOnLoadScene = 1;  // kept across scene loads
+  static constexpr int kFirstLiveScene = 2;          // each load makes the next handle
   /// Starts a new empty live scene: every object not kept is destroyed now.
   int ResetScene();
+
+  /// Sets the game clock (Time::time, Time::fixedTime) back to zero, as a new engine starts, moving
+  /// delayed destroys and game-time waits with it; real time and the frame count go on. Repeated
+  /// matches use it so that each one runs on the clock a new process would have.
+  void RestartGameClock();
 
   /// Root transforms of a scene, in hierarchy order.
   std::vector<Transform*> Roots(int sceneHandle) const;
@@ -109,12 +136,12 @@ class Engine {
   void Disable(Component* c);
   void RunStarts();
   void ForgetPendingStart(Component* c);
-  void RunList(int hookIndex);
+  void RunList(HookListIndex list);
   void FixedSteps();
   void ProcessDestroys();
   void DestroyHierarchy(GameObject* go);
   void FreeGameObject(GameObject* go);
-  void Phase(FramePhase p);
+  void RunStep(FrameStep s);
 
   struct ModuleEntry {
     std::type_index type;
@@ -124,9 +151,9 @@ class Engine {
   std::vector<ModuleEntry> modules_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::vector<Transform*>> roots_;  // by scene handle
-  HookList lists_[4];                           // Update, LateUpdate, FixedUpdate, OnGUI
+  HookList lists_[kHookListCount];
   std::vector<Component*> pendingStart_;
-  std::vector<std::vector<std::function<void()>>> phases_;
+  std::vector<std::function<void()>> steps_[static_cast<size_t>(FrameStep::Count)];
   std::vector<std::function<void(Object*)>> destroyListeners_;
   struct PendingDestroy {
     uint32_t slot, generation;
@@ -136,7 +163,8 @@ class Engine {
   std::vector<std::function<void()>> endOfFrame_;
   RoutineScheduler routines_;
   ServiceRegistry services_;
-  int activeScene_ = 2;
+  SceneManagerState sceneState_;
+  int activeScene_ = kFirstLiveScene;
   int iterating_ = 0;
   bool destroying_ = false;
 };

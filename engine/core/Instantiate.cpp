@@ -66,7 +66,7 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
   CopyState st;
   st.map.reserve(64);
   // Build under the template scene so nothing wakes up before references are remapped.
-  GameObject* root = CopyTree(*e, original, 0, st);
+  GameObject* root = CopyTree(*e, original, Engine::kTemplateScene, st);
   std::sort(st.map.begin(), st.map.end());
   auto remap = [&](RefBase& ref) {
     Object* target = ref.object();

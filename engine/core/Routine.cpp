@@ -92,6 +92,12 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   return {e.id};
 }
 
+void RoutineScheduler::ShiftGameTime(double seconds) {
+  for (auto& e : entries_)
+    for (Routine::Handle h = e.root; h; h = h.promise().child)
+      if (h.promise().wait.kind == RoutineWait::Kind::GameTime) h.promise().wait.until += seconds;
+}
+
 void RoutineScheduler::Kill(Entry& e) {
   if (!e.root) return;
   if (e.id == runningId_) {

@@ -116,6 +116,8 @@ class RoutineScheduler {
   void StepEndOfFrame();
   size_t count() const { return entries_.size(); }
   void Clear();
+  /// Moves every game-time wait by `seconds` (the game clock was restarted).
+  void ShiftGameTime(double seconds);
 
  private:
   struct Entry {

@@ -17,10 +17,10 @@ const std::vector<std::string>& SceneManager::BuildList() {
 void SceneManager::LoadScene(const std::string& name) {
   Engine* e = Engine::Get();
   if (!e) return;
-  if (pending_) Log::Warning("scene load of {} replaces one already queued this frame", name);
-  pending_ = true;
-  e->AtEndOfFrame([name] {
-    pending_ = false;
+  if (e->sceneState().pending) Log::Warning("scene load of {} replaces one already queued this frame", name);
+  e->sceneState().pending = true;
+  e->AtEndOfFrame([e, name] {
+    e->sceneState().pending = false;
     LoadSceneImmediate(name);
   });
 }
@@ -43,22 +43,34 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
     return false;
   }
   int handle = e->ResetScene();
+  SceneManagerState& state = e->sceneState();
+  auto loading = state.loading;
+  for (auto& fn : loading) fn(name);
   const auto& list = BuildList();
   auto it = std::find(list.begin(), list.end(), name);
-  active_ = Scene{name, it == list.end() ? -1 : static_cast<int>(it - list.begin()), handle, false};
+  state.active = Scene{name, it == list.end() ? -1 : static_cast<int>(it - list.begin()), handle, false};
   SceneLoader::LoadScene(*json, "scenes/" + name + ".json", handle);
-  active_.isLoaded = true;
-  auto listeners = loaded_;
-  for (auto& fn : listeners) fn(active_);
+  state.active.isLoaded = true;
+  auto listeners = state.loaded;
+  for (auto& fn : listeners) fn(state.active);
   return true;
 }
 
-void SceneManager::AddSceneLoaded(std::function<void(const Scene&)> fn) { loaded_.push_back(std::move(fn)); }
+Scene SceneManager::GetActiveScene() {
+  Engine* e = Engine::Get();
+  return e ? e->sceneState().active : Scene{};
+}
+
+void SceneManager::AddSceneLoaded(std::function<void(const Scene&)> fn) {
+  if (Engine* e = Engine::Get()) e->sceneState().loaded.push_back(std::move(fn));
+}
+
+void SceneManager::AddSceneLoading(std::function<void(const std::string&)> fn) {
+  if (Engine* e = Engine::Get()) e->sceneState().loading.push_back(std::move(fn));
+}
 
 void SceneManager::Reset() {
-  active_ = {};
-  loaded_.clear();
-  pending_ = false;
+  if (Engine* e = Engine::Get()) e->sceneState() = {};
 }
 
 }  // namespace engine

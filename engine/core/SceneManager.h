@@ -13,6 +13,15 @@ struct Scene {
   bool isLoaded = false;
 };
 
+/// What the scene manager keeps for one engine: the active scene and who hears of loads. The engine
+/// owns it, so listeners never outlive the engine they were added to.
+struct SceneManagerState {
+  Scene active;
+  std::vector<std::function<void(const Scene&)>> loaded;
+  std::vector<std::function<void(const std::string&)>> loading;
+  bool pending = false;
+};
+
 /// Loads scenes by name or build index from "scenes/<name>.json". A load happens at the end of
 /// the frame: every object not kept with DontDestroyOnLoad is destroyed, then the file is built.
 class SceneManager {
@@ -24,16 +33,13 @@ class SceneManager {
   static void LoadScene(int buildIndex);
   /// Loads now (start-up and tests; never from inside a hook).
   static bool LoadSceneImmediate(const std::string& name);
-  static Scene GetActiveScene() { return active_; }
+  static Scene GetActiveScene();
   /// Called after every load with the new scene (navigation builds its mesh here).
   static void AddSceneLoaded(std::function<void(const Scene&)> fn);
-  /// Forget listeners and the active scene (a new engine).
+  /// Called at every load once the old scene is destroyed, before the new one is built, with its name.
+  static void AddSceneLoading(std::function<void(const std::string&)> fn);
+  /// Forget listeners and the active scene of the running engine.
   static void Reset();
-
- private:
-  static inline Scene active_;
-  static inline std::vector<std::function<void(const Scene&)>> loaded_;
-  static inline bool pending_ = false;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ NavSystem* NavSystem::Install(Engine& engine) {
   RegisterNavComponents();
   if (NavSystem* existing = engine.GetModule<NavSystem>()) return existing;
   NavSystem* nav = engine.AddModule(std::make_unique<NavSystem>());
-  engine.AddPhase(FramePhase::Navigation, [nav] { nav->Step(Time::deltaTime); });
+  engine.AddStep(FrameStep::Navigation, [nav] { nav->Step(Time::deltaTime); });
   std::weak_ptr<int> alive = nav->alive_;
   SceneManager::AddSceneLoaded([nav, alive](const Scene&) {
     if (!alive.expired()) nav->Build();

@@ -103,7 +103,7 @@ PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
   RegisterPhysicsComponents();
   if (auto* existing = engine.GetModule<PhysicsWorld>()) return existing;
   auto* w = engine.AddModule(std::make_unique<PhysicsWorld>(engine));
-  engine.AddPhase(FramePhase::PhysicsStep, [w] { w->Step(Time::fixedDeltaTime); });
+  engine.AddStep(FrameStep::PhysicsStep, [w] { w->Step(Time::fixedDeltaTime); });
   current_ = w;
   return w;
 }

@@ -44,7 +44,7 @@ FrameTimeRecorder* FrameTimeRecorder::Install(Engine& engine) {
   if (auto* r = engine.GetModule<FrameTimeRecorder>()) return r;
   auto* r = engine.AddModule(std::make_unique<FrameTimeRecorder>());
   r->engine_ = &engine;
-  engine.AddPhase(FramePhase::Render, [r] { r->Tick(); });
+  engine.AddStep(FrameStep::Capture, [r] { r->Tick(); });
   return r;
 }
 

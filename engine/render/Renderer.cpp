@@ -64,7 +64,7 @@ Renderer* Renderer::Install(Engine& engine) {
   Visibility::Install(engine);
   auto* r = engine.AddModule(std::make_unique<Renderer>());
   r->engine_ = &engine;
-  engine.AddPhase(FramePhase::Render, [r] { r->Render(); });
+  engine.AddStep(FrameStep::DrawScene, [r] { r->Render(); });
   const std::string setting = Prefs::GetString(kQualityPrefKey, "auto");
   r->SetQuality(RenderQuality::For(ChooseQualityLevel(setting, r->driver_)));
   Log::Info("renderer: {} quality ({} on {})", QualityLevelName(r->quality_.level), setting, r->driver_);
@@ -544,7 +544,7 @@ void Renderer::RequestCapture(const std::string& path, double atTime) {
   capturePending_ = true;
   captureDone_ = captureOk_ = false;
   if (!captureStepAdded_ && engine_) {
-    engine_->AddPhase(FramePhase::Render, [this] { ProcessCapture(); });
+    engine_->AddStep(FrameStep::Capture, [this] { ProcessCapture(); });
     captureStepAdded_ = true;
   }
 }

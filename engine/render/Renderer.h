@@ -25,7 +25,7 @@ class Shader;
 /// (RenderSettings), with the light's shadow map for renderers that cast shadows.
 class Renderer {
  public:
-  /// Installs the renderer on FramePhase::Render (and Visibility before it), at the quality the
+  /// Installs the renderer on FrameStep::DrawScene (and Visibility), at the quality the
   /// saved setting (kQualityPrefKey) asks for, and the `quality` console command. Returns null,
   /// with one log line, when no GL context is current: headless runs draw nothing.
   static Renderer* Install(Engine& engine);

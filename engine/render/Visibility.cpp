@@ -14,7 +14,7 @@ Visibility* Visibility::Install(Engine& engine) {
   RegisterRenderComponents();
   if (auto* v = engine.GetModule<Visibility>()) return v;
   auto* v = engine.AddModule(std::make_unique<Visibility>());
-  engine.AddPhase(FramePhase::Render, [] { Refresh(); });
+  engine.AddStep(FrameStep::Visibility, [] { Refresh(); });
   return v;
 }
 

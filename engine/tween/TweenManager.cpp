@@ -29,7 +29,7 @@ float TweenRecord::EasedProgress(float t) const {
 TweenManager* TweenManager::Install(Engine& engine) {
   if (auto* existing = engine.GetModule<TweenManager>()) return existing;
   auto* m = engine.AddModule(std::make_unique<TweenManager>(engine));
-  engine.AddPhase(FramePhase::Tweens, [m] { m->Update(); });
+  engine.AddStep(FrameStep::Tweens, [m] { m->Update(); });
   engine.AddDestroyListener([m](Object* obj) { m->OnObjectDestroyed(obj); });
   return m;
 }

@@ -19,8 +19,8 @@ UiSystem* UiSystem::Install(Engine& engine) {
   if (auto* s = engine.GetModule<UiSystem>()) return s;
   auto* s = engine.AddModule(std::make_unique<UiSystem>());
   if (HasGlContext()) s->renderer_ = std::make_unique<UiRenderer>();
-  engine.AddPhase(FramePhase::Input, [s] { s->ProcessEvents(); });
-  engine.AddPhase(FramePhase::Render, [s] { s->Render(); });
+  engine.AddStep(FrameStep::UiEvents, [s] { s->ProcessEvents(); });
+  engine.AddStep(FrameStep::DrawUi, [s] { s->Render(); });
   return s;
 }
 

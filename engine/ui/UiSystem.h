@@ -22,8 +22,8 @@ struct UiStats {
 /// and handles events, it only skips drawing.
 class UiSystem {
  public:
-  /// Installs the UI on `engine` (once; later calls return the same system). Call after
-  /// Renderer::Install so that the UI draws over the scene.
+  /// Installs the UI on `engine` (once; later calls return the same system). It draws on
+  /// FrameStep::DrawUi, over the scene.
   static UiSystem* Install(Engine& engine);
   /// The installed system, or null.
   static UiSystem* Get() { return current_; }

@@ -107,13 +107,26 @@ void HeadlessMatchRunner::BeforeFirstScene() {
   // before the source is set, a run's draws are the same whether it is the process's first or not.
   QorUtils::MyRandom::ResetSeed();
   auto draws = std::make_shared<uint32_t>(0);
+  auto origin = std::make_shared<uint64_t>(0);
   const uint64_t engineSeed = options_.engineSeed;
-  QorUtils::MyRandom::SetTimeSeedSource([draws, engineSeed] {
+  QorUtils::MyRandom::SetTimeSeedSource([draws, origin, engineSeed] {
     // Several resets in one frame must still differ, hence the draw counter.
-    uint64_t mixed = SplitMix(engineSeed ^ SplitMix(Time::frameCount ^ (static_cast<uint64_t>(++*draws) << 40)));
+    uint64_t frame = Time::frameCount - *origin;
+    uint64_t mixed = SplitMix(engineSeed ^ SplitMix(frame ^ (static_cast<uint64_t>(++*draws) << 40)));
     return static_cast<int>(mixed & 0x7fffffffu);
   });
   QorUtils::MyRandom::ResetSeed();  // the generator may have been made from the clock already
+  // Every later load starts the way a new process starts its first: the game clock at zero, the
+  // engine's random source freshly seeded, the time seeds counted from this frame, one reset draw.
+  auto loads = std::make_shared<int>(0);
+  SceneManager::AddSceneLoading([draws, origin, loads, engineSeed](const std::string&) {
+    if ((*loads)++ == 0) return;
+    if (Engine* e = Engine::Get()) e->RestartGameClock();
+    Random::InitState(engineSeed);
+    *draws = 0;
+    *origin = Time::frameCount;
+    QorUtils::MyRandom::ResetSeed();
+  });
 }
 
 void HeadlessMatchRunner::Listen() {
@@ -176,8 +189,9 @@ void HeadlessMatchRunner::AfterFrame() {
       return;
     case Phase::WaitReload:
       if (newScene) {
-        scene_ = gm;
-        framesInScene_ = 0;
+        // The reload ran at the end of this frame, as a first load runs before the first frame: the
+        // scene is first seen after the next one, exactly as in a new process.
+        scene_ = nullptr;
         phase_ = static_cast<int>(lines_.size()) >= options_.matches ? Phase::Done : Phase::WaitScene;
       } else if (!resetByRunner_ && Time::time - waitStartedAt_ > kEndWindowSeconds) {
         resetByRunner_ = true;

@@ -213,7 +213,7 @@ void Loom::GenerateScreenShot() {
   if (!engine->GetModule<LoomCaptureStep>()) {
     engine->AddModule(std::make_unique<LoomCaptureStep>());
     // After rendering and everything drawn over it: the capture is what the player saw.
-    engine->AddPhase(FramePhase::Render, [] {
+    engine->AddStep(FrameStep::Capture, [] {
       if (Loom* loom = current.get()) loom->CaptureNow();
     });
   }

@@ -118,7 +118,7 @@ DevTools* DevTools::Install(Engine& engine, App& app) {
   std::unique_ptr<DevTools> tools(new DevTools(engine));
   if (!tools->Start()) return nullptr;
   DevTools* raw = engine.AddModule(std::move(tools));
-  engine.AddPhase(FramePhase::Render, [raw] { raw->Draw(); });
+  engine.AddStep(FrameStep::DrawDevTools, [raw] { raw->Draw(); });
   return raw;
 }
 

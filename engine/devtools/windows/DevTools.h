@@ -17,8 +17,8 @@ class Engine;
 /// inspector (F2), debug view of colliders, navigation polygons and agent paths (F3) and the
 /// stats overlay (F4). Windowed runs only; nothing of it exists headless.
 ///
-/// The tools draw from a step on FramePhase::Render, so install them after Renderer::Install
-/// (and after the game's UI) to draw on top; the main loop then swaps buffers after Tick as usual.
+/// The tools draw on FrameStep::DrawDevTools, after the scene and the game's UI, whatever the order
+/// of installation; the main loop then swaps buffers after Tick as usual.
 class DevTools {
  public:
   /// Starts ImGui on the app's window and GL context, hooks raw events, the log and the render

@@ -31,6 +31,18 @@ class DevToolsWindowTest : public ::testing::Test {
     tools = DevTools::Install(*engine, app);
     ASSERT_NE(tools, nullptr);
     TakeKeyboardFocus();
+    SDL_SetEventFilter(DropFocusChanges, nullptr);
+  }
+
+  // Other tests open windows on the same X display at the same time and take the focus whenever
+  // the server gets to it; a focus loss makes Dear ImGui clear the keys it holds, so a pushed
+  // Return could vanish. The tests push every event they need, so the server's focus changes are
+  // kept out for their duration.
+  static int DropFocusChanges(void*, SDL_Event* e) {
+    if (e->type != SDL_WINDOWEVENT) return 1;
+    const auto w = e->window.event;
+    return w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_TAKE_FOCUS ? 0
+                                                                                                                   : 1;
   }
 
   // The X server reports focus changes whenever it gets to them; one arriving mid-test makes
@@ -47,6 +59,7 @@ class DevToolsWindowTest : public ::testing::Test {
     App::PumpEvents();
   }
   void TearDown() override {
+    SDL_SetEventFilter(nullptr, nullptr);
     engine.reset();
     App::Shutdown();
   }
@@ -131,6 +144,7 @@ TEST_F(DevToolsWindowTest, TypedCommandsRunFromTheConsoleAndTheirKeysStayOutOfTh
   };
   EXPECT_TRUE(has("> echo hi"));
   EXPECT_TRUE(has("hi"));
+  ASSERT_FALSE(tools->console.model().history().empty());
   EXPECT_EQ(tools->console.model().history().back(), "echo hi");
 }
 

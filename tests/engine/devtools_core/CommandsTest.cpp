@@ -40,6 +40,7 @@ TEST(CommandsTest, HelpListsEveryCommand) {
 
 TEST(CommandsTest, HelpListsCommandsInTheOrderTheyWereRegistered) {
   // Testers read the game's commands in the order the game adds them, grouped as it groups them.
+  RegisterBuiltinCommands();
   Commands::Register("zzfirst", "first", [] {});
   Commands::Register("aasecond", "second", [] {});
   Commands::Register("zzfirst", "first again", [] {});  // a scene registering again keeps its place

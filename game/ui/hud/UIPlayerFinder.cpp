@@ -12,6 +12,7 @@
 #include "game/flow/GlobalEvents.h"
 #include "game/ui/hud/HudMarker.h"
 #include "game/ui/hud/UIBarLeaderInfo.h"
+#include "game/ui/kit/I18N.h"
 #include "game/utils/Math3d.h"
 #include "game/world/CameraManager.h"
 #include "game/world/WeedRingManager.h"
@@ -79,7 +80,7 @@ void UIPlayerFinder::OnLeaderJoin(PlayerAgent* leader) {
   if (UIBarLeaderInfo* info = bar->GetComponent<UIBarLeaderInfo>()) {
     const AgentManager* registry = AgentManager::Instance();
     if (auto team = registry ? registry->FindTeam(leader->teamId()) : nullptr)
-      info->Init(team->name, team->rank, leader->amount, team->teamColor);
+      info->Init(QorUtils::I18n::I18N::TeamName(team->teamId, team->name), team->rank, leader->amount, team->teamColor);
     info->SetPlayerBar(leader->teamId() == 0);
   }
   leaderList.push_back(LeaderEntry{leader, leader->GetInstanceID(), bar});
@@ -114,7 +115,7 @@ void UIPlayerFinder::UpdatePlayerTeamData() {
   UIBarLeaderInfo* bar = BarOf(leader);
   if (!bar || !registry->playerTeamData) return;
   const TeamData& team = *registry->playerTeamData;
-  bar->Init(team.name, team.rank, leader->amount, team.teamColor);
+  bar->Init(QorUtils::I18n::I18N::TeamName(team.teamId, team.name), team.rank, leader->amount, team.teamColor);
 }
 
 UIPlayerFinder::Placement UIPlayerFinder::ClipToBorder(const std::array<Vector2, 4>& edges, Vector2 p) {

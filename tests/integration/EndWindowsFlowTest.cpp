@@ -9,30 +9,16 @@
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/BaseAdManager.h"
 #include "tests/integration/HeadlessSession.h"
+#include "tests/support/RecordingAnalytics.h"
 
 using namespace engine;
 
 namespace {
 
-struct CountingAnalytics : QorNative::Analytics::IAnalytics {
-  std::vector<std::string> reports;
-  void HighestLevel(int) override {}
-  void HighestScore(int) override {}
-  void LevelStart(int) override {}
-  void LevelFail(int, int) override {}
-  void LevelComplete(int, int) override {}
-  void Report(const std::string& key) override { reports.push_back(key); }
-  void Report(const std::string&, const std::string&) override {}
-  void TimerStart(const std::string&) override {}
-  void TimerEnd(const std::string&) override {}
-  void SendEventWithName(const std::string&) override {}
-  int Count(const std::string& key) const { return static_cast<int>(std::count(reports.begin(), reports.end(), key)); }
-};
-
 // Two matches in one process, the automatic player at the windows: it takes the extra time in
 // the first match and declines it in the second; a match may also end in defeat.
 TEST(EndWindowsFlow, TwoMatchesRunThroughThePauseTheOfferAndTheResultToTheHomeScreen) {
-  CountingAnalytics analytics;
+  RecordingAnalytics analytics;
   std::vector<OrderedJson> lines;
   {
     HeadlessSession session("end-windows", 1);

@@ -17,6 +17,7 @@
 #include "game/services/SdkConfig.h"
 #include "game/services/SocialWrapper.h"
 #include "game/ui/kit/UIManager.h"
+#include "tests/support/RecordingAnalytics.h"
 
 using namespace engine;
 using namespace QorEvents;
@@ -39,20 +40,6 @@ struct RecordingAds : QorNative::Ads::IADManager {
   void ShowRewardVideoAd(std::function<void(bool)>) override {}
   bool IsRewardVideoReady() override { return false; }
   int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
-};
-
-struct RecordingAnalytics : QorNative::Analytics::IAnalytics {
-  std::vector<std::string> reports;
-  void HighestLevel(int) override {}
-  void HighestScore(int) override {}
-  void LevelStart(int) override {}
-  void LevelFail(int, int) override {}
-  void LevelComplete(int, int) override {}
-  void Report(const std::string& key) override { reports.push_back(key); }
-  void Report(const std::string&, const std::string&) override {}
-  void TimerStart(const std::string&) override {}
-  void TimerEnd(const std::string&) override {}
-  void SendEventWithName(const std::string&) override {}
 };
 
 struct RecordingSocial : QorNative::Social::ISocial {

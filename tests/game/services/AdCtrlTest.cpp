@@ -10,6 +10,7 @@
 #include "game/services/IADManager.h"
 #include "game/services/IAnalytics.h"
 #include "game/services/RewardVideoAdCtrl.h"
+#include "tests/support/RecordingAnalytics.h"
 
 using namespace engine;
 using namespace QorNative;
@@ -31,20 +32,6 @@ struct RecordingAds : Ads::IADManager {
   void ShowRewardVideoAd() override {}
   void ShowRewardVideoAd(std::function<void(bool)> c) override { videoClosed = std::move(c); }
   bool IsRewardVideoReady() override { return true; }
-};
-
-struct RecordingAnalytics : Analytics::IAnalytics {
-  std::vector<std::string> reports;
-  void HighestLevel(int) override {}
-  void HighestScore(int) override {}
-  void LevelStart(int) override {}
-  void LevelFail(int, int) override {}
-  void LevelComplete(int, int) override {}
-  void Report(const std::string& key) override { reports.push_back(key); }
-  void Report(const std::string&, const std::string&) override {}
-  void TimerStart(const std::string&) override {}
-  void TimerEnd(const std::string&) override {}
-  void SendEventWithName(const std::string&) override {}
 };
 
 class AdCtrlTest : public ::testing::Test {

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+
+/// The settings panel: music, sound effects and vibration switches. The switches live in the
+/// audio and haptics services, which keep them in the preferences; each toggle shows its state
+/// as a two-state image among its children (frame 0 off, frame 1 on).
+class UISettingButton : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Button> mToggleMusic;  // each toggle may be absent
+  engine::Ref<engine::Button> mToggleSound;
+  engine::Ref<engine::Button> mToggleVibration;
+
+  bool musicState() const;
+  void set_musicState(bool value);
+  bool soundState() const;
+  void set_soundState(bool value);
+  bool vibrateState() const;
+  void set_vibrateState(bool value);
+
+  void OnToggleMusic();
+  void OnToggleSound();
+  void OnToggleVibration();
+
+  void Start() override;
+  void OnDestroy() override;
+
+  template <class V>
+  void Visit(V& v) {
+    v("mToggleMusic", mToggleMusic);
+    v("mToggleSound", mToggleSound);
+    v("mToggleVibration", mToggleVibration);
+  }
+};

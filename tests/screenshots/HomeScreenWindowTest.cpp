@@ -122,7 +122,7 @@ TEST_F(HomeScreenWindowTest, AClickOnStartBeginsTheMatchAndADragOnTheCityDoesNot
     const std::vector<uint8_t> px = ReadImageRgba(shot.string(), w, h, error);
     ASSERT_FALSE(px.empty()) << error;
     // The start button is drawn where the layout puts it: green below its label.
-    Transform* start = home->transform()->Find("Fit/Content/start");
+    Transform* start = home->transform()->Find("Safe/Fit/Content/start");
     Vector3 c[4];
     start->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
     const int x = static_cast<int>((c[0].x + c[2].x) * 0.5f);
@@ -142,7 +142,7 @@ TEST_F(HomeScreenWindowTest, AClickOnStartBeginsTheMatchAndADragOnTheCityDoesNot
   Frames(10);
   EXPECT_FALSE(MatchRunning()) << "a drag before start starts nothing";
 
-  const Vector2 startAt = CentreOf(home->transform()->Find("Fit/Content/start")->gameObject());
+  const Vector2 startAt = CentreOf(home->transform()->Find("Safe/Fit/Content/start")->gameObject());
   PushMouse(SDL_MOUSEBUTTONDOWN, startAt);
   Frames(2);
   PushMouse(SDL_MOUSEBUTTONUP, startAt);

@@ -1,9 +1,11 @@
 #include "game/ui/home/UISettingButton.h"
 
 #include "engine/core/Core.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UIAtlasFrame.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/VibrationController.h"
+#include "game/ui/kit/I18N.h"
 
 using namespace engine;
 using QorNative::Vibrations::VibrationController;
@@ -49,6 +51,30 @@ void UISettingButton::set_vibrateState(bool value) {
   ShowState(mToggleVibration.get(), value);
 }
 
+QualityLevel UISettingButton::qualityLevel() const {
+  Engine* e = Engine::Get();
+  if (Renderer* renderer = e ? e->GetModule<Renderer>() : nullptr) return renderer->quality().level;
+  return ParseQualityLevel(Prefs::GetString(kQualityPrefKey)).value_or(QualityLevel::High);
+}
+
+QualityLevel UISettingButton::NextQuality(QualityLevel level) {
+  switch (level) {
+    case QualityLevel::Low: return QualityLevel::Medium;
+    case QualityLevel::Medium: return QualityLevel::High;
+    case QualityLevel::High: return QualityLevel::Low;
+  }
+  return QualityLevel::High;
+}
+
+void UISettingButton::ShowQuality() {
+  Text* label = mQualityText.get();
+  if (!label) return;
+  static const char* const kDefaults[] = {"Low", "Medium", "High"};
+  const QualityLevel level = qualityLevel();
+  label->text = QorUtils::I18n::I18N::Translate(std::string("^quality_") + QualityLevelName(level),
+                                                kDefaults[static_cast<int>(level)]);
+}
+
 void UISettingButton::Start() {
   set_musicState(musicState());
   set_soundState(soundState());
@@ -56,6 +82,8 @@ void UISettingButton::Start() {
   OnClick(mToggleMusic.get(), this, &UISettingButton::OnToggleMusic);
   OnClick(mToggleSound.get(), this, &UISettingButton::OnToggleSound);
   OnClick(mToggleVibration.get(), this, &UISettingButton::OnToggleVibration);
+  OnClick(mQualityButton.get(), this, &UISettingButton::OnToggleQuality);
+  ShowQuality();
 }
 
 void UISettingButton::OnDestroy() { Prefs::Save(); }
@@ -75,4 +103,13 @@ void UISettingButton::OnToggleVibration() {
   Click();
   set_vibrateState(!vibrateState());
   if (vibrateState()) VibrationController::Instance()->Impact();
+}
+
+void UISettingButton::OnToggleQuality() {
+  Click();
+  const QualityLevel next = NextQuality(qualityLevel());
+  Prefs::SetString(kQualityPrefKey, QualityLevelName(next));  // the renderer reads it at the next start
+  Engine* e = Engine::Get();
+  if (Renderer* renderer = e ? e->GetModule<Renderer>() : nullptr) renderer->SetQuality(RenderQuality::For(next));
+  ShowQuality();
 }

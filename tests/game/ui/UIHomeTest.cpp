@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/UIAtlasFrame.h"
 #include "game/flow/AudioManager.h"
 #include "game/flow/GlobalEvents.h"
@@ -58,9 +59,9 @@ class HomeScreenTest : public ::testing::Test {
     return t ? t->gameObject() : nullptr;
   }
   static std::string Placeholder(UIHome* home) {
-    return Child(home, "Fit/Content/NameField/Placeholder")->GetComponent<Text>()->text;
+    return Child(home, "Safe/Fit/Content/NameField/Placeholder")->GetComponent<Text>()->text;
   }
-  static bool BadgeLit(UIHome* home) { return Child(home, "Fit/Content/collect/Badge")->activeSelf(); }
+  static bool BadgeLit(UIHome* home) { return Child(home, "Safe/Fit/Content/collect/Badge")->activeSelf(); }
   static bool FingerShown(UIHome* home) { return home->mTipsFinger->activeSelf(); }
   static int Clicks() { return AudioManager::Instance()->curAudioSE->oneShotCount(); }
 
@@ -224,6 +225,20 @@ TEST_F(HomeScreenTest, SettingsTogglesFlipTheStoredSwitchesWithOneClickHeard) {
   panel->mToggleSound->Press();
   EXPECT_FALSE(AudioManager::Instance()->canPlaySound);
   EXPECT_EQ(Clicks(), 5);
+}
+
+TEST_F(HomeScreenTest, TheQualityButtonStepsThroughTheLevelsAndStoresTheChoice) {
+  Prefs::SetString(kQualityPrefKey, "medium");
+  UIHome* home = OpenHome();
+  home->OnButtonDown("settings");
+  world.Run(1.0f / 60.0f);
+  auto* panel = home->mSettingPanel->GetComponent<UISettingButton>();
+  EXPECT_EQ(panel->mQualityText->text, "Medium");
+  for (const char* next : {"high", "low", "medium"}) {
+    panel->mQualityButton->Press();
+    EXPECT_EQ(Prefs::GetString(kQualityPrefKey), next);
+  }
+  EXPECT_EQ(panel->mQualityText->text, "Medium");
 }
 
 TEST_F(HomeScreenTest, ThePanelFlushesThePreferencesWhenDestroyed) {

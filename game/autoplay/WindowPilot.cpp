@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LevelManager.h"
+#include "game/services/sim/AdSimulator.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/kit/UIManager.h"
 #include "game/ui/screens/UIGameDieOut.h"
@@ -91,6 +92,12 @@ void WindowPilot::Update() {
     Input::InjectPointerUp(at_);
     pressed_ = false;
     looked_ = pressedAfter_ - retrySeconds;
+    return;
+  }
+  // A simulated ad over the game takes every press; whoever watches ads closes it, and the
+  // windows below get a fresh look afterwards.
+  if (const AdSimulator* ads = AdSimulator::Existing(); ads && (ads->videoOpen() || ads->interstitialOpen())) {
+    looked_ = 0.0f;
     return;
   }
   const Wanted wanted = Choose();

@@ -6,7 +6,9 @@
 #include "engine/ui/Image.h"
 #include "game/autoplay/WindowPilot.h"
 #include "game/services/IADManager.h"
+#include "game/services/sim/AdSimulator.h"
 #include "game/ui/kit/UIManager.h"
+#include "game/ui/screens/UIGamePaused.h"
 #include "game/ui/screens/UIPopExtraTime.h"
 #include "tests/game/ui/UiWorld.h"
 
@@ -61,3 +63,37 @@ TEST(WindowPilotTest, AsksForTheExtraTimeVideoOnceAndWaitsWhileItPlays) {
 }
 
 }  // namespace
+
+TEST(WindowPilotTest, WaitsWhileASimulatedAdCoversTheGame) {
+  Screen::SetSize(540, 960);
+  uitest::UiWorld world;
+  GameObject* root = world.Ui("UIRoot");
+  root->AddComponent<UIManager>();
+  GameObject* window = world.Ui("Pause", root);
+  window->SetActive(false);
+  GameObject* close = world.Ui("close", window);
+  close->GetComponent<RectTransform>()->sizeDelta = Vector2(400, 160);
+  close->AddComponent<Image>()->raycastTarget = true;
+  int clicks = 0;
+  close->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  window->AddComponent<UIGamePaused>();
+  window->SetActive(true);
+  Input::Reset();
+  bool adClosed = false;
+  AdSimulator::Instance()->OpenInterstitial([&] { adClosed = true; });
+
+  auto* pilot = GameObject::Create("Pilot")->AddComponent<WindowPilot>();
+  auto run = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+      Input::BeginFrame();
+      world.engine.Tick(1.0f / 60.0f);
+    }
+  };
+  run(pilot->readSeconds + 3 * pilot->retrySeconds);
+  EXPECT_EQ(clicks, 0) << "no press lands on the ad";
+  EXPECT_FALSE(adClosed) << "closing ads is the viewer's part, not the pilot's";
+
+  AdSimulator::Instance()->PressInterstitialClose();
+  run(pilot->readSeconds + 0.2f);
+  EXPECT_EQ(clicks, 1) << "the window below gets its press once the ad is gone";
+}

@@ -128,7 +128,13 @@ Vector2 UIImageFlyTo::CentreOffset() const {
 
 Vector2 UIImageFlyTo::AnchoredPointOf(Transform* to) const {
   if (auto* rect = GetComponent<RectTransform>()) rect->SyncTransforms();
-  if (auto* rect = to->gameObject()->GetComponent<RectTransform>()) rect->SyncTransforms();
-  const Vector3 local = transform()->InverseTransformPoint(to->position());
+  // A UI target is aimed at the middle of its rect, wherever its pivot sits.
+  Vector3 goal = to->position();
+  if (auto* rect = to->gameObject()->GetComponent<RectTransform>()) {
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    goal = (corners[0] + corners[2]) * 0.5f;
+  }
+  const Vector3 local = transform()->InverseTransformPoint(goal);
   return Vector2(local.x, local.y) - CentreOffset();
 }

@@ -69,8 +69,8 @@ class RankScreensScreenshot : public ::testing::Test {
     engine_.reset();
     App::Shutdown();
   }
-  // The game's UI root with its HUD put away, a sky behind and the rank bar where the home
-  // screen has it.
+  // The game's UI root with its HUD put away, a sky behind and the rank bar in a slot at the top,
+  // as the home screen has it.
   void BuildHome() {
     root_ = Instantiate(Resources::LoadPrefab("ui/UIRoot"));
     ASSERT_NE(root_, nullptr);
@@ -79,10 +79,13 @@ class RankScreensScreenshot : public ::testing::Test {
     sky->GetComponent<RectTransform>()->Stretch();
     sky->AddComponent<Image>()->color = Color(0.42f, 0.72f, 0.93f, 1.0f);
     sky->transform()->SetAsFirstSibling();
-    GameObject* home = CreateUiObject("Home", root_->transform());
-    home->GetComponent<RectTransform>()->Stretch();
-    home->transform()->SetSiblingIndex(1);
-    bar_ = Instantiate(Resources::LoadPrefab("ui/UIPlayerRankBar"), home->transform());
+    GameObject* slot = CreateUiObject("RankBarSlot", root_->transform());
+    auto* rect = slot->GetComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = Vector2(0.5f, 1.0f);
+    rect->anchoredPosition = Vector2(0.0f, -30.0f);
+    rect->sizeDelta = Vector2(1000.0f, 190.0f);
+    slot->transform()->SetSiblingIndex(1);
+    bar_ = Instantiate(Resources::LoadPrefab("ui/UIPlayerRankBar"), slot->transform());
     ASSERT_NE(bar_, nullptr);
   }
   Shot CaptureAt(const std::string& name, double atTime) {

@@ -27,11 +27,15 @@ std::string UIPlayerRankBar::RankCaption(int rank) {
 
 void UIPlayerRankBar::Awake() {
   if (UIAtlasFrame* icon = atlasFrame.get()) iconScale_ = icon->transform()->localScale();
-  Refresh(false);
-  preUserRank = GameSave::Data().userRank;
 }
 
 void UIPlayerRankBar::Start() {
+  // What the bar shows when it comes up is read here, not when it is created: on the first load
+  // of the scene the UI wakes before the flow controller has loaded the save, and the bar would
+  // show a fresh record and remember rank 0 as the rank before. Start runs in the same frame.
+  Refresh(false);
+  preUserRank = GameSave::Data().userRank;
+
   GameSave::SaveData& save = GameSave::Data();
   if (save.expAdd <= 0) return;
   save.exp += save.expAdd;

@@ -158,6 +158,21 @@ TEST(RankProgressionTest, PendingExperienceFillsTheBarAndRaisesOneRankPerFill) {
   }
 }
 
+TEST(RankProgressionTest, TheBarShowsTheSaveLoadedAfterTheUiWokeUp) {
+  RankScreen s;
+  UIPlayerRankBar* bar = s.MakeBar();
+  // The flow controller loads the record after the UI root's objects have woken, in the same frame.
+  GameSave::Data().userRank = 4;
+  GameSave::Data().exp = 100;
+  GameSave::Data().expAdd = 200;
+  s.RunTo(10.0f);
+  EXPECT_EQ(bar->preUserRank, 4);
+  EXPECT_EQ(GameSave::Data().userRank, 5);  // 300 of rank 4's 200, then 100 of 240
+  EXPECT_EQ(GameSave::Data().exp, 100);
+  EXPECT_EQ(s.window->rankTextOld->text, "RANK 5");
+  EXPECT_EQ(s.window->rankTextNew->text, "RANK 6");
+}
+
 TEST(RankProgressionTest, TouchesStayBlockedFromTheFirstFillUntilTheWindowOpens) {
   RankScreen s(0, 30, 20);
   s.MakeBar();

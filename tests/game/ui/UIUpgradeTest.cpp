@@ -16,6 +16,7 @@
 #include "game/services/IAnalytics.h"
 #include "game/ui/home/UIUpgradeButton.h"
 #include "game/ui/home/UIUpgradeTab.h"
+#include "game/ui/kit/I18N.h"
 #include "game/ui/kit/UIManager.h"
 #include "game/ui/kit/UIRollNumber.h"
 #include "game/ui/kit/UITabGroup.h"
@@ -28,6 +29,8 @@ using namespace engine;
 using QorEvents::GlobalDelegate;
 using QorEvents::GlobalEvent;
 using QorEvents::GlobalEvents;
+using QorUtils::I18n::I18N;
+using QorUtils::I18n::LanguageCode;
 using uitest::UiWorld;
 
 namespace {
@@ -143,6 +146,23 @@ TEST_F(UpgradeStripTest, EveryButtonNamesItsUpgradeAndShowsItsOwnIcon) {
     ASSERT_EQ(icons.size(), 2u);  // collapsed and expanded, the hidden one too
     for (UIFrameIndex* icon : icons) EXPECT_EQ(icon->index(), 2 - i);
   }
+}
+
+TEST_F(UpgradeStripTest, InChineseTheNamesComeFromTheWordTableInBold) {
+  GameObject::Create("Table")->AddComponent<I18N>();
+  I18N* table = I18N::Instance();  // read on first use, which also picks the start language
+  ASSERT_NE(table, nullptr);
+  table->setLanguage(LanguageCode::ZH);
+  MakeStrip();
+  EXPECT_EQ(buttons[Attack]->textProperty->text, "攻击力");
+  EXPECT_EQ(buttons[Attack]->textPropertyBig->fontStyle, FontStyle::Bold);
+  Object::Destroy(root);
+  table->setLanguage(LanguageCode::EN);
+  buttons.clear();
+  MakeStrip();
+  EXPECT_EQ(buttons[Attack]->textProperty->text, "Attack power");
+  EXPECT_EQ(buttons[Attack]->textPropertyBig->fontStyle, FontStyle::Normal);
+  Prefs::DeleteAll();  // the language choice stays out of the other tests
 }
 
 TEST_F(UpgradeStripTest, BuyingSpendsTheCoinsSavesTheLevelAndEveryButtonFollowsTheCoinsLeft) {

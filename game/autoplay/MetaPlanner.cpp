@@ -40,11 +40,22 @@ bool MetaPlanner::Pending() const {
   return strip && strip->GetInstanceID() != plannedStrip_;
 }
 
+std::vector<UIUpgradeButton*> MetaPlanner::ButtonsOf(const UIUpgradeTab* strip) {
+  std::vector<UIUpgradeButton*> buttons;
+  for (Transform* child : strip->transform()->children())
+    if (auto* b = child->gameObject()->GetComponent<UIUpgradeButton>()) buttons.push_back(b);
+  return buttons;
+}
+
 void MetaPlanner::Plan() {
   UIUpgradeTab* strip = ShownStrip();
   if (!strip || strip->GetInstanceID() == plannedStrip_) return;
+  const std::vector<UIUpgradeButton*> buttons = ButtonsOf(strip);
+  // The frame the home screen is made its buttons may not know their prices yet.
+  for (const UIUpgradeButton* b : buttons)
+    if (!b->initialized()) return;
   plannedStrip_ = strip->GetInstanceID();
-  BuyUpgrades(strip);
+  BuyUpgrades(buttons);
   WearNewestSkin();
 }
 
@@ -55,10 +66,7 @@ UIUpgradeButton* MetaPlanner::CheapestAffordable(const std::vector<UIUpgradeButt
   return best;
 }
 
-void MetaPlanner::BuyUpgrades(UIUpgradeTab* strip) {
-  std::vector<UIUpgradeButton*> buttons;
-  for (Transform* child : strip->transform()->children())
-    if (auto* b = child->gameObject()->GetComponent<UIUpgradeButton>()) buttons.push_back(b);
+void MetaPlanner::BuyUpgrades(const std::vector<UIUpgradeButton*>& buttons) {
   for (int i = 0; i < kMaxBuys; ++i) {
     const int gold = GameSave::Data().gold;
     UIUpgradeButton* pick = CheapestAffordable(buttons, gold);

@@ -27,7 +27,8 @@ class MetaPlanner : public engine::Behaviour {
 
  private:
   UIUpgradeTab* ShownStrip() const;
-  void BuyUpgrades(UIUpgradeTab* strip);
+  static std::vector<UIUpgradeButton*> ButtonsOf(const UIUpgradeTab* strip);
+  void BuyUpgrades(const std::vector<UIUpgradeButton*>& buttons);
   void WearNewestSkin();
   int plannedStrip_ = 0;  // instance id of the strip the choices were made for
 };

@@ -63,6 +63,7 @@ void UIUpgradeButton::WireButtons() {
 }
 
 void UIUpgradeButton::Init(int index) {
+  initialized_ = true;
   curIndex = std::clamp(index, 0, 2);
   if (UIRollNumber* value = propertyPower.get()) {
     const bool followers = curIndex == kStartCrowd;

@@ -48,6 +48,8 @@ class UIUpgradeButton : public engine::Behaviour {
   void Refresh(bool init);
   /// "buy" spends the coins, "video" offers a rewarded video.
   void OnButtonDown(const std::string& type);
+  /// False until Init has run: before it the button knows neither its upgrade nor its price.
+  bool initialized() const { return initialized_; }
 
   /// The value shown for `index` at `level`: a percentage for income and attack, the extra
   /// followers for the start crowd.
@@ -76,4 +78,5 @@ class UIUpgradeButton : public engine::Behaviour {
   std::vector<engine::Tween> sweep_;
   std::vector<engine::Tween> loop_;
   bool videoAsked_ = false;
+  bool initialized_ = false;
 };

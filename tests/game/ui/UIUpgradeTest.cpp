@@ -48,7 +48,7 @@ class UpgradeStripTest : public ::testing::Test {
   }
 
   // The strip made after the record is set, as a scene load makes it.
-  void MakeStrip() {
+  void MakeStrip(bool settle = true) {
     root = world.Ui("UIRoot");
     root->AddComponent<UIManager>();
     const GameObject* tpl = Resources::LoadPrefab("ui/UIUpgradeTab");
@@ -59,7 +59,7 @@ class UpgradeStripTest : public ::testing::Test {
     for (Transform* child : go->transform()->children())
       buttons.push_back(child->gameObject()->GetComponent<UIUpgradeButton>());
     ASSERT_EQ(buttons.size(), 3u);
-    world.Run(3.0f);  // every rolling number has arrived
+    if (settle) world.Run(3.0f);  // every rolling number has arrived
   }
 
   // What the expanded tab shows (its labels wake when it first opens).
@@ -279,11 +279,12 @@ TEST_F(UpgradeStripTest, ThePlannerBuysTheCheapestUntilTheCoinsRunShortThenWears
   int skinHeard = -1;
   GlobalEvent::Addlistener(GlobalEvents::OnSelectPlayerSkin,
                            GlobalDelegate<int>(&skinHeard, [&skinHeard](int level) { skinHeard = level; }));
-  MakeStrip();
-  GameObject* bot = GameObject::Create("Bot");
-  auto* planner = bot->AddComponent<MetaPlanner>();
+  auto* planner = GameObject::Create("Bot")->AddComponent<MetaPlanner>();
+  MakeStrip(false);
+  planner->Plan();  // made this frame, the buttons know no prices yet: a price of 0 must not be bought
+  EXPECT_EQ(save.gold, 700);
   EXPECT_TRUE(planner->Pending());
-  planner->Plan();
+  world.Run(0.1f);
   EXPECT_FALSE(planner->Pending());
   // 150 each for the three first levels (the first of equal prices first), then 250 for income.
   EXPECT_EQ(save.levelIncomeAddition, 2);

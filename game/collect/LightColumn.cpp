@@ -25,7 +25,7 @@ void AddWall(Mesh& mesh, float radius) {
   const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
   for (int b = 0; b <= kBands; ++b) {
     const float h = static_cast<float>(b) / kBands;
-    const float alpha = (1.0f - h) * (1.0f - h);
+    const float alpha = 1.0f - h * (2.0f - h) * 0.9f;  // strong at the foot, a trace at the top
     for (int s = 0; s <= kSides; ++s) {
       const float a = 2.0f * std::numbers::pi_v<float> * s / kSides;
       mesh.vertices.emplace_back(std::cos(a) * radius, h, std::sin(a) * radius);

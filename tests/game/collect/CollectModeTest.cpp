@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/TweenManager.h"
+#include "game/collect/Building.h"
 #include "game/collect/BuildingViewManager.h"
 #include "game/collect/CameraSurround.h"
 #include "game/collect/LightColumn.h"
@@ -23,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/GlobalEvent.h"
+#include "game/flow/GlobalEvents.h"
 #include "game/services/IAnalytics.h"
 #include "tests/support/RecordingAnalytics.h"
 
@@ -272,6 +274,31 @@ TEST_F(CollectModeTest, ATapFocusesTheBuildingUnderItButAFingerThatMovedDoesNot)
   Run(0.6f);
   EXPECT_FALSE(view->isFocusToBuilding);
   EXPECT_NEAR(view->rootCamera.get()->transform()->localPosition().magnitude(), 0.0f, 1e-3f);
+}
+
+TEST_F(CollectModeTest, ABuildingBetweenTheCameraAndTheFocusedOneIsSeeThroughUntilItIsNoLongerAsked) {
+  Open({3, 3, 3}, 3);
+  Frame();
+  // Building 2 moves in front of building 1, seen from the focused camera 30 m up and 40 m back.
+  view->BuildingAt(2)->set_position(Vector3(20, 0, -10));
+  auto renderer = [this](int n) { return view->BuildingAt(n)->gameObject()->GetComponentInChildren<MeshRenderer>(); };
+  const std::shared_ptr<Material> own = renderer(2)->sharedMaterial;
+  view->FocusBuilding(view->BuildingAt(1), true);
+  Frame();
+  auto* inTheWay = view->BuildingAt(2)->gameObject()->GetComponent<CollectMode::Building>();
+  EXPECT_TRUE(inTheWay->isAlpha);
+  EXPECT_EQ(renderer(2)->sharedMaterial, view->fadeMaterial);
+  EXPECT_FALSE(view->BuildingAt(0)->gameObject()->GetComponent<CollectMode::Building>()->isAlpha);
+  EXPECT_FALSE(view->BuildingAt(1)->gameObject()->GetComponent<CollectMode::Building>()->isAlpha) << "the target";
+
+  // A reveal elsewhere while it is see-through must not make the fade its own look.
+  QorEvents::GlobalEvent::Dispatcher(QorEvents::GlobalEvents::OnUpdateCollectState);
+  view->ResumeCamera(true);
+  Run(0.25f);
+  EXPECT_TRUE(inTheWay->isAlpha) << "held for 0.3 s after the last request";
+  Run(0.1f);
+  EXPECT_FALSE(inTheWay->isAlpha);
+  EXPECT_EQ(renderer(2)->sharedMaterial, own);
 }
 
 TEST_F(CollectModeTest, DragsTurnTheRigByAFifthOfADegreePerPixelAtMostFifteenPerFrame) {

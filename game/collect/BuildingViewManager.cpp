@@ -77,8 +77,9 @@ int EntryOf(int index) {
   return index >= 0 && index < static_cast<int>(save.size()) ? save[index] : 0;
 }
 
+// Transform tweens are tagged with the transform's object; a new camera move replaces the last one.
 void KillTweensOf(Transform* t) {
-  if (t) Tweens::Kill(TweenTag(t));
+  if (t) Tweens::Kill(TweenTag(t->gameObject()));
 }
 
 }  // namespace

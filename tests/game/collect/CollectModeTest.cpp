@@ -16,6 +16,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/collect/Building.h"
 #include "game/collect/BuildingViewManager.h"
 #include "game/collect/CameraSurround.h"
@@ -81,6 +86,7 @@ class CollectModeTest : public ::testing::Test {
     engine_ = std::make_unique<Engine>();
     TweenManager::Install(*engine_);
     AudioSystem::Install(*engine_, /*openDevice=*/false);
+    UiSystem::Install(*engine_);
     engine_->services().Provide<QorNative::Analytics::IAnalytics>(&analytics);
   }
   void TearDown() override {
@@ -169,6 +175,9 @@ TEST_F(CollectModeTest, NewBuildingsAreRevealedHighestFirstAndTheCameraFliesToTh
   Open(entries, 20);
   Frame();
   EXPECT_EQ(view->unlockBuildCacheList, (std::vector<int>{17, 9, 4}));
+  EXPECT_EQ(Count("CollectLightColumn"), 3);
+  view->UpdateBuildingState();  // asked again (the panel did, once): still one reveal
+  Frame();
   EXPECT_EQ(Count("CollectLightColumn"), 3);
 
   std::vector<int> order;
@@ -274,6 +283,47 @@ TEST_F(CollectModeTest, ATapFocusesTheBuildingUnderItButAFingerThatMovedDoesNot)
   Run(0.6f);
   EXPECT_FALSE(view->isFocusToBuilding);
   EXPECT_NEAR(view->rootCamera.get()->transform()->localPosition().magnitude(), 0.0f, 1e-3f);
+}
+
+TEST_F(CollectModeTest, ATouchThatBeganOnThePanelNeverFocusesTheBuildingBehindIt) {
+  Open({3, 3, 3}, 3);
+  GameObject* canvas = CreateUiObject("Canvas", nullptr);
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  GameObject* panel = CreateUiObject("Panel", canvas->transform());
+  auto* rect = panel->GetComponent<RectTransform>();
+  rect->anchorMin = Vector2(0, 0);
+  rect->anchorMax = Vector2(1, 1);
+  rect->sizeDelta = Vector2(0, 0);
+  panel->AddComponent<Image>()->raycastTarget = true;
+  panel->SetActive(false);
+  Run(0.1f);
+  const Vector2 at = ScreenPointOf(1);
+  // A tap on the city first, so that the last touch began exactly here.
+  Input::InjectPointerDown(at);
+  Input::InjectPointerUp(at);
+  Frame();
+  ASSERT_TRUE(view->isFocusToBuilding);
+  view->ResumeCamera(true);
+  Run(0.6f);
+  ASSERT_FALSE(view->isFocusToBuilding);
+  ASSERT_LT(Vector2::Distance(ScreenPointOf(1), at), 0.01f) << "back in the overview";
+  panel->SetActive(true);
+  Frame();
+
+  Input::InjectPointerDown(at);  // on the panel, released on the panel
+  Frame();
+  Input::InjectPointerUp(at);
+  Frame();
+  EXPECT_FALSE(view->isFocusToBuilding);
+
+  Input::InjectPointerDown(at);  // on the panel; the panel closes before the finger lifts
+  Frame();
+  panel->SetActive(false);
+  Frame();
+  Input::InjectPointerUp(at);
+  Frame();
+  EXPECT_FALSE(view->isFocusToBuilding);
 }
 
 TEST_F(CollectModeTest, ABuildingBetweenTheCameraAndTheFocusedOneIsSeeThroughUntilItIsNoLongerAsked) {

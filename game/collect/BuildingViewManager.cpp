@@ -258,6 +258,8 @@ Routine BuildingViewManager::CheckBuildingUnlock() {
     co_await WaitForSeconds{kCelebrateWaitSeconds};
   }
   co_await WaitForSeconds{kEndWaitSeconds};
+  // Kept now, not only on leaving: a game closed in this scene frees it without its last hooks.
+  GameSave::Save();
   isUnlocking = false;
   unlockRoutine_ = {};
 }

@@ -195,6 +195,9 @@ TEST_F(CollectModeTest, NewBuildingsAreRevealedHighestFirstAndTheCameraFliesToTh
               0.0f, 0.01f);
   for (int n : {4, 9, 17}) EXPECT_EQ(Gray(n), 0.0f) << n;
   EXPECT_EQ(Count("CollectLightColumn"), 0) << "every column shrinks away";
+  GameSave::Data() = GameSave::SaveData();
+  GameSave::Load();
+  for (int n : {4, 9, 17}) EXPECT_EQ(Entry(n), 3) << "saved once the reveal is over, before leaving: " << n;
 }
 
 TEST_F(CollectModeTest, TheRevealTakesHalfASecondThenOnePointTwoPerBuildingThenOne) {

@@ -401,6 +401,23 @@ TEST_F(CollectModeTest, ZoomFollowsWheelAndPinchWithinZeroToTwo) {
   EXPECT_EQ(rig->cameraScaler, 0.0f);
   Run(2.0f);
   EXPECT_GE(rig->mCamera.get()->fieldOfView, 1.0f) << "a zero zoom never makes a degenerate view";
+
+  // The same through the device: two fingers spreading from 100 to 200 px apart, then the wheel.
+  rig->SetCameraState(Vector3::zero, 1.0f);
+  Input::InjectTouch(1, TouchPhase::Began, {200, 400});
+  Input::InjectTouch(2, TouchPhase::Began, {300, 400});
+  Frame();
+  Input::InjectTouch(1, TouchPhase::Moved, {150, 400});
+  Input::InjectTouch(2, TouchPhase::Moved, {350, 400});
+  Frame();
+  EXPECT_NEAR(rig->cameraScaler, 0.5f, 1e-4f);
+  EXPECT_NEAR(rig->targetEulerAngles.y, 0.0f, 1e-4f) << "a pinch does not turn the city";
+  Input::InjectTouch(1, TouchPhase::Ended, {150, 400});
+  Input::InjectTouch(2, TouchPhase::Ended, {350, 400});
+  Frame();
+  Input::InjectScroll({0, 1});
+  Frame();
+  EXPECT_NEAR(rig->cameraScaler, 0.5f + 14.0f * kFrame, 1e-4f);
 }
 
 }  // namespace

@@ -8,6 +8,15 @@
 void RegisterGameComponents() {
   // autoplay
   ENGINE_REGISTER_COMPONENT(AutoPlayer);
+  // collect
+  ENGINE_REGISTER_COMPONENT(BuildingManager);
+  ENGINE_REGISTER_COMPONENT(BuildingViewManager);
+  ENGINE_REGISTER_COMPONENT(CameraSurround);
+  ENGINE_REGISTER_COMPONENT(CityModel);
+  ENGINE_REGISTER_COMPONENT(CollectModeBuilding);  // "CollectMode.Building"
+  ENGINE_REGISTER_COMPONENT(LightColumn);
+  ENGINE_REGISTER_COMPONENT(UICollectState);
+  ENGINE_REGISTER_COMPONENT(UICollectSwitchBuilding);
   // core
   ENGINE_REGISTER_COMPONENT(AIInput);
   ENGINE_REGISTER_COMPONENT(AgentManager);

@@ -7,6 +7,7 @@
 #include "game/core/LevelManager.h"
 #include "game/services/sim/AdSimulator.h"
 #include "game/ui/home/UIHome.h"
+#include "game/ui/home/UIPopRankUp.h"
 #include "game/ui/kit/UIManager.h"
 #include "game/ui/screens/UIGameDieOut.h"
 #include "game/ui/screens/UIGamePaused.h"
@@ -70,6 +71,8 @@ WindowPilot::Wanted WindowPilot::HomeStart() const {
   const UIManager* ui = UIManager::Instance();
   const LevelManager* level = LevelManager::Instance();
   if (!ui || !pressStart || !level || level->GameReady) return {};
+  // A rank-up over the home screen is read and closed first: start lies under it.
+  if (auto* w = ui->FindOpenWindow<UIPopRankUp>()) return {w->gameObject(), "close", readSeconds};
   UIHome* home = ui->FindOpenWindow<UIHome>();
   if (!home || (readyToStart && !readyToStart())) return {};
   return {home->gameObject(), "start", 0.0f};  // at once: that is what starting matches means

@@ -13,9 +13,9 @@ class GameObject;
 
 /// The automatic player's hands on the windows. When the pause, extra-time, result or defeat
 /// window is open, it waits a moment as a person would, then clicks the button that moves the
-/// game on; when the home screen shows and it is asked to start matches, it clicks start at
-/// once. Every click is a real pointer press and release at the button's place on screen. A
-/// simulated ad over the game is left to whoever watches ads (--watch-ads): the pilot waits.
+/// game on; when the home screen shows and it is asked to start matches, it closes a rank-up
+/// window over it and clicks start at once. Every click is a real pointer press and release at the button's place on
+/// screen. A simulated ad over the game is left to whoever watches ads (--watch-ads): the pilot waits.
 class WindowPilot : public engine::Behaviour {
  public:
   bool takeExtraTime = true;    // the extra-time offer: watch the video, or decline it

@@ -71,7 +71,8 @@ TEST(HomeFlow, AutostartClicksTheHomeScreensStartButtonAndTheHomeScreenCloses) {
   start->onClick.AddListener([&] { ++clicks; });
   EXPECT_FALSE(MatchRunning()) << "nothing starts before the click";
 
-  for (int frame = 0; frame < 10 && !MatchRunning(); ++frame) session.Frame(runner);
+  // The rank bar holds every touch while it fills; the pilot presses again until start takes it.
+  for (int frame = 0; frame < 300 && !MatchRunning(); ++frame) session.Frame(runner);
   EXPECT_TRUE(MatchRunning());
   EXPECT_EQ(clicks, 1) << "the match began through the button";
   EXPECT_EQ(GameSave::Data().playCount, 1);

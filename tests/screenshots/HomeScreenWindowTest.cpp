@@ -55,7 +55,6 @@ class HomeScreenWindowTest : public ::testing::Test {
     InstallMatchModules(*engine_, /*openAudioDevice=*/false);
     renderer_ = Renderer::Install(*engine_);
     UiSystem::Install(*engine_);
-    ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
   }
   void TearDown() override {
     engine_.reset();
@@ -109,10 +108,12 @@ class HomeScreenWindowTest : public ::testing::Test {
 };
 
 TEST_F(HomeScreenWindowTest, AClickOnStartBeginsTheMatchAndADragOnTheCityDoesNot) {
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
   const fs::path shot = fs::path(TAGALONG_TEST_ASSETS).parent_path() / "screenshots" / "home.png";
   fs::create_directories(shot.parent_path());
   if (renderer_) renderer_->RequestCapture(shot.string(), 0.6);
-  Frames(45);
+  Frames(45);  // the capture at 0.6 s
+  Frames(90);  // the rank bar holds every touch while it fills, until 1.5 s
   UIHome* home = Home();
   ASSERT_NE(home, nullptr);
   ASSERT_TRUE(home->gameObject()->activeInHierarchy()) << "the game opens on the home screen";
@@ -154,3 +155,16 @@ TEST_F(HomeScreenWindowTest, AClickOnStartBeginsTheMatchAndADragOnTheCityDoesNot
 }
 
 }  // namespace
+
+TEST_F(HomeScreenWindowTest, EachNewBuildingsPictureFliesToTheCollectButton) {
+  GameSave::Data().unlockBuildings = {1, 0, 1, 2};  // two collapsed in matches since the last look
+  GameSave::Save();
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
+  Frames(2);
+  UIHome* home = Home();
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(home->mImageFly.get(), nullptr);
+  EXPECT_EQ(home->mImageFly->flyingCount(), 2);
+  Frames(120);
+  EXPECT_EQ(home->mImageFly->flyingCount(), 0) << "both arrived";
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Core.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/TweenAll.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiTweens.h"
@@ -18,6 +19,7 @@
 #include "game/ui/kit/UIPopAnimate.h"
 #include "game/ui/kit/WindowButtons.h"
 #include "game/ui/screens/ScreenServices.h"
+#include "game/world/BuildingsManager.h"
 #include "game/world/CameraManager.h"
 
 using namespace engine;
@@ -176,8 +178,22 @@ void UIHome::OnCheckCollectState() {
     if (GameObject* finger = mTipsFinger.get()) finger->SetActive(true);
     if (GameObject* badge = Badge()) badge->SetActive(true);
   }
+  FlyBuildingPictures();
   PunchCollectButton();
   _cacheListBuildingCollect.clear();
+}
+
+void UIHome::FlyBuildingPictures() {
+  const BuildingsManager* buildings = BuildingsManager::Instance();
+  UIImageFlyTo* fly = mImageFly.get();
+  Button* button = mButtonCollect.get();
+  Engine* e = Engine::Get();
+  // Nothing draws the pictures without a renderer (a headless run): none is asked for.
+  if (!buildings || !fly || !button || !e || !e->GetModule<Renderer>()) return;
+  std::vector<std::shared_ptr<Texture2D>> pictures;
+  for (int index : _cacheListBuildingCollect)
+    if (auto picture = buildings->GetBuildingPreviewTexture(index)) pictures.push_back(std::move(picture));
+  fly->Emit(pictures, button->transform(), kPictureFlySeconds);
 }
 
 void UIHome::PunchCollectButton() {

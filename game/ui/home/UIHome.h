@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/ui/kit/UIImageFlyTo.h"
 
 /// The window that greets the player before every match: the name field, the best crowd so far,
 /// the two start buttons, the skin shop, the collection city with its new-buildings badge, and
@@ -21,6 +22,8 @@ class UIHome : public engine::Behaviour {
   static constexpr const char* kDefaultNamePlaceholder = "大哥请留名...";
   /// Followers the start-bigger video gives the leader.
   static constexpr int kStartBiggerFollowers = 10;
+  /// Seconds a new building's picture flies to the collect button.
+  static constexpr float kPictureFlySeconds = 0.8f;
 
   engine::Ref<engine::Text> highScoreText;
   engine::Ref<engine::InputField> nameField;  // its placeholder is the child "Placeholder"
@@ -29,6 +32,7 @@ class UIHome : public engine::Behaviour {
   engine::Ref<engine::GameObject> mLockTouchMask;  // hidden at start
   engine::Ref<engine::Button> mButtonCollect;      // its first child is the new-buildings badge
   engine::Ref<engine::GameObject> mTipsFinger;     // shown once, the first time buildings wait
+  engine::Ref<UIImageFlyTo> mImageFly;             // sends the new buildings' pictures to the button
   engine::Ref<engine::GameObject> mSettingPanel;   // opened and closed by the "settings" button
   std::vector<int> _cacheListBuildingCollect;      // found newly unlocked in this check
 
@@ -60,6 +64,7 @@ class UIHome : public engine::Behaviour {
     v("mLockTouchMask", mLockTouchMask);
     v("mButtonCollect", mButtonCollect);
     v("mTipsFinger", mTipsFinger);
+    v("mImageFly", mImageFly);
     v("mSettingPanel", mSettingPanel);
   }
 
@@ -68,6 +73,7 @@ class UIHome : public engine::Behaviour {
   void StartBigger();
   void OnStartBiggerVideo(bool watched);
   void StartGame();
+  void FlyBuildingPictures();
   void PunchCollectButton();
   engine::GameObject* Badge() const;
 

@@ -82,6 +82,14 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(UITextTimer);
   ENGINE_REGISTER_COMPONENT(UITextType);
   ENGINE_REGISTER_COMPONENT(UIWorldPositionBind);
+  // ui/kit
+  ENGINE_REGISTER_COMPONENT(ColorMask);
+  // ui/skins
+  ENGINE_REGISTER_COMPONENT(CellShopItem);
+  ENGINE_REGISTER_COMPONENT(CellShopOneLine);
+  ENGINE_REGISTER_COMPONENT(ModelPreviewManager);
+  ENGINE_REGISTER_COMPONENT(UISkinShop);
+  ENGINE_REGISTER_COMPONENT(UISkinUnlock);
   // utils
   ENGINE_REGISTER_COMPONENT(PoolObject);
   // world

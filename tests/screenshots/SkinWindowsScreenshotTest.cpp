@@ -9,8 +9,11 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UiAll.h"
+#include "game/core/AgentManager.h"
+#include "game/core/AgentModel.h"
 #include "game/core/ConfigManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PlayerAgent.h"
 #include "game/flow/GameSave.h"
 #include "game/flow/MatchModules.h"
 #include "game/ui/kit/UIManager.h"
@@ -94,6 +97,19 @@ TEST_F(SkinWindowsScreenshot, TheShopShowsTheOwnedSkinsAndTheNextOne) {
     if (cell->isUnlock && cell->mSkinImage->sprite && cell->mSkinImage->sprite->name.rfind("preview/chara_", 0) == 0)
       ++pictured;
   EXPECT_EQ(pictured, ConfigManager::StartSkinLevel);
+
+  // Picking a skin dresses the leader standing behind the shop at once.
+  for (CellShopItem* cell : shop->gameObject()->GetComponentsInChildren<CellShopItem>())
+    if (cell->isUnlock && cell->index == 4) cell->OnSelectCell();
+  const AgentManager* registry = AgentManager::Instance();
+  ASSERT_NE(registry, nullptr);
+  const int skin = ConfigManager::GetSkin(4);
+  EXPECT_EQ(registry->playerTeamData->skin, skin);
+  const PlayerAgent* leader = registry->playerLeader.get();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_NE(leader->agentModel->model.get(), nullptr);
+  const std::string model = SkinPreviews::SpriteName(skin).substr(8);  // "chara_NN"
+  EXPECT_EQ(leader->agentModel->model->name().rfind(model, 0), 0u) << leader->agentModel->model->name();
 }
 
 TEST_F(SkinWindowsScreenshot, TheUnlockFillsTheNextSkinsSilhouette) {

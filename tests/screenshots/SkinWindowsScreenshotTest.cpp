@@ -91,12 +91,25 @@ TEST_F(SkinWindowsScreenshot, TheShopShowsTheOwnedSkinsAndTheNextOne) {
   UISkinShop* shop = UIManager::Instance()->GetWindow<UISkinShop>();
   ASSERT_NE(shop, nullptr);
   shop->Init(nullptr);
+  engine_->Tick(1.0f / 60.0f);
+  // Scrolled to the end, where the next skin waits.
+  shop->scrollRect->GetComponent<ScrollRect>()->set_verticalNormalizedPosition(0.0f);
   Shoot("skin_shop.png", 0.8);
   int pictured = 0;
   for (CellShopItem* cell : shop->gameObject()->GetComponentsInChildren<CellShopItem>())
     if (cell->isUnlock && cell->mSkinImage->sprite && cell->mSkinImage->sprite->name.rfind("preview/chara_", 0) == 0)
       ++pictured;
   EXPECT_EQ(pictured, ConfigManager::StartSkinLevel);
+  int previews = 0;
+  for (CellShopItem* cell : shop->gameObject()->GetComponentsInChildren<CellShopItem>())
+    if (cell->gameObject()->activeInHierarchy() && !cell->isUnlock) {
+      ++previews;
+      ASSERT_NE(cell->mNextSkinPreview.get(), nullptr);
+      EXPECT_TRUE(cell->mNextSkinPreview->gameObject()->activeInHierarchy());
+      EXPECT_EQ(cell->mNextSkinPreview->GetComponent<Image>()->sprite, ModelPreviewManager::Instance()->sprite());
+      EXPECT_NEAR(cell->mNextSkinPreview->progress(), 1.0f - 120.0f / 250.0f, 1e-4f);
+    }
+  EXPECT_EQ(previews, 1);
 
   // Picking a skin dresses the leader standing behind the shop at once.
   for (CellShopItem* cell : shop->gameObject()->GetComponentsInChildren<CellShopItem>())

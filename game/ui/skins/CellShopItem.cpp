@@ -8,6 +8,7 @@
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/ui/screens/ScreenServices.h"
+#include "game/ui/skins/ModelPreviewManager.h"
 #include "game/ui/skins/SkinPreviews.h"
 
 using namespace engine;
@@ -31,6 +32,24 @@ int CellShopItem::PeopleMissing() {
   return std::max(0, ConfigManager::GetSkinSumCost(save.skinRewardLevel) - save.collectPeople);
 }
 
+float CellShopItem::NextSkinProgress() {
+  const GameSave::SaveData& save = GameSave::Data();
+  const int need = ConfigManager::GetSkinCost(save.skinRewardLevel);
+  if (need <= 0) return 1.0f;
+  return 1.0f - std::clamp(static_cast<float>(PeopleMissing()) / static_cast<float>(need), 0.0f, 1.0f);
+}
+
+void CellShopItem::ShowNextSkinPreview() {
+  ColorMask* mask = mNextSkinPreview.get();
+  if (!mask) return;
+  ModelPreviewManager* preview = ModelPreviewManager::Instance();
+  SpritePtr picture = preview ? preview->sprite() : nullptr;
+  mask->gameObject()->SetActive(picture != nullptr);
+  if (!picture) return;
+  if (auto* image = mask->GetComponent<Image>()) image->sprite = picture;
+  mask->set_progress(1.0f - NextSkinProgress());
+}
+
 void CellShopItem::Init(int index_) {
   const GameSave::SaveData& save = GameSave::Data();
   index = index_;
@@ -42,6 +61,7 @@ void CellShopItem::Init(int index_) {
     if (Button* button = mButton.get()) button->interactable = false;
     if (GameObject* next = mNextSkin.get()) next->SetActive(true);
     if (Text* number = mNumberText.get()) number->text = std::to_string(PeopleMissing());
+    ShowNextSkinPreview();
   } else {
     isUnlock = true;
     skin = ConfigManager::GetSkin(index);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/kit/ColorMask.h"
 
 /// One cell of the skin shop's grid: an unlocked skin the player can wear, or the next skin with
 /// the number of people still missing for it.
@@ -15,6 +16,7 @@ class CellShopItem : public engine::Behaviour {
   engine::Ref<engine::Button> mButton;
   engine::Ref<engine::GameObject> mNextSkin;  // the next-skin panel of a locked cell
   engine::Ref<engine::Text> mNumberText;      // people still missing
+  engine::Ref<ColorMask> mNextSkinPreview;    // the next skin's live silhouette, filled as people come; may be absent
   int index = -1;                             // skin level shown, -1 for the next skin
   int skin = -1;                              // skin id
   bool isUnlock = false;
@@ -25,6 +27,8 @@ class CellShopItem : public engine::Behaviour {
   void OnSelectCell();
   /// People still missing for the next skin: never below zero.
   static int PeopleMissing();
+  /// Share of the next skin's own cost already collected, 0..1.
+  static float NextSkinProgress();
 
   void Awake() override;
 
@@ -35,5 +39,9 @@ class CellShopItem : public engine::Behaviour {
     v("mButton", mButton);
     v("mNextSkin", mNextSkin);
     v("mNumberText", mNumberText);
+    v("mNextSkinPreview", mNextSkinPreview);
   }
+
+ private:
+  void ShowNextSkinPreview();
 };

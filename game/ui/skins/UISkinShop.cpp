@@ -85,6 +85,7 @@ void UISkinShop::OnDisable() {
 
 void UISkinShop::Init(std::function<void()> callback_) {
   callback = std::move(callback_);
+  if (ModelPreviewManager* preview = ModelPreviewManager::Instance()) preview->UpdateNextUnlockModel();
   if (RecyclingList* list = scrollRect.get()) {
     if (ScrollRect* scroll = list->scrollRect.get() ? list->scrollRect.get() : list->GetComponent<ScrollRect>()) {
       scroll->StopMovement();
@@ -93,7 +94,6 @@ void UISkinShop::Init(std::function<void()> callback_) {
     list->SetCount(LineCount(GameSave::Data().skinRewardLevel));
     list->Refresh();
   }
-  if (ModelPreviewManager* preview = ModelPreviewManager::Instance()) preview->UpdateNextUnlockModel();
   PopAnimateEnter();
 }
 

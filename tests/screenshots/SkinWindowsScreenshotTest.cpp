@@ -136,6 +136,13 @@ TEST_F(SkinWindowsScreenshot, TheUnlockFillsTheNextSkinsSilhouette) {
   const float covered = Coverage(preview->sprite()->texture->renderTexture()->ReadPixels());
   EXPECT_GT(covered, 0.03f) << "the preview camera draws the next skin";
   EXPECT_LT(covered, 0.6f);
+
+  // 250 people in, the first skin to earn is celebrated in full colour under its light.
+  Shoot("skin_unlock_new.png", 1.1);
+  EXPECT_EQ(GameSave::Data().skinRewardLevel, ConfigManager::StartSkinLevel + 1);
+  EXPECT_FALSE(window->startScroll);
+  EXPECT_GT(window->lightPic->color.a, 0.9f);
+  EXPECT_FLOAT_EQ(window->colorMask->progress(), 0.0f);
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ void ModelPreviewManager::ChangeModel(int skin) {
   if (auto* animator = clone->GetComponentInChildren<AnimatedMeshAnimator>()) animator->Play("idle", 0.0f);
 }
 
+void ModelPreviewManager::Hide() {
+  if (Camera* camera = _camera.get()) camera->gameObject()->SetActive(false);
+}
+
 GameObject* ModelPreviewManager::model() const {
   Transform* parent = root.get() ? root.get() : transform();
   for (Transform* child : parent->children())

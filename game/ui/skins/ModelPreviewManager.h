@@ -31,6 +31,8 @@ class ModelPreviewManager : public engine::Behaviour {
   void UpdateNextUnlockModel();
   /// Shows skin id `skin` below `root` on the preview layer, playing "idle".
   void ChangeModel(int skin);
+  /// Switches the preview camera off until the next model change (its pass costs every frame).
+  void Hide();
   /// The live picture of the preview camera (a sprite of its render texture).
   engine::SpritePtr sprite();
   /// The model shown now, or null.

@@ -111,6 +111,8 @@ void UISkinShop::PopAnimateExit(bool hideUI) {
   Ref<GameObject> window(gameObject());
   auto done = [window, hideUI] {
     if (GameObject* w = window.get(); w && hideUI) w->SetActive(false);
+    // Nothing shows the preview once the shop is gone; a match would pay for its camera each frame.
+    if (ModelPreviewManager* preview = ModelPreviewManager::Instance(); preview && hideUI) preview->Hide();
   };
   Transform* root = mRoot.get();
   if (!root) {

@@ -396,6 +396,8 @@ TEST_F(SkinsTest, ThePreviewShowsTheNextSkinAloneOnItsLayerWithItsCameraOnlyWhen
   GameSave::Data().skinRewardLevel = static_cast<int>(ConfigManager::SkinIdList.size());
   preview->UpdateNextUnlockModel();  // nothing left to earn: the last one stays
   EXPECT_EQ(preview->shownSkin(), ConfigManager::GetSkin(8));
+  preview->Hide();
+  EXPECT_FALSE(eye->activeSelf());
 }
 
 }  // namespace

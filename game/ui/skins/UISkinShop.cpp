@@ -87,11 +87,12 @@ void UISkinShop::Init(std::function<void()> callback_) {
   callback = std::move(callback_);
   if (ModelPreviewManager* preview = ModelPreviewManager::Instance()) preview->UpdateNextUnlockModel();
   if (RecyclingList* list = scrollRect.get()) {
+    list->SetCount(LineCount(GameSave::Data().skinRewardLevel));
+    // From the top, whatever the player scrolled to last time.
     if (ScrollRect* scroll = list->scrollRect.get() ? list->scrollRect.get() : list->GetComponent<ScrollRect>()) {
       scroll->StopMovement();
       scroll->set_verticalNormalizedPosition(1.0f);
     }
-    list->SetCount(LineCount(GameSave::Data().skinRewardLevel));
     list->Refresh();
   }
   PopAnimateEnter();

@@ -119,6 +119,10 @@ TEST_F(SkinsTest, BadOrCompleteRecordsShowEveryOwnedSkinAndNoNextCell) {
   world.Run(0.05f);
   for (const std::string& cell : Grid(shop)) EXPECT_EQ(cell.find("next"), std::string::npos) << cell;
   EXPECT_NE(CellShowing(shop, 1), nullptr);  // the last line holds the oldest owned skins
+  EXPECT_EQ(CellShowing(shop, 0), nullptr);
+  shop->Init(nullptr);  // opened again: from the top
+  world.Run(0.05f);
+  EXPECT_NE(CellShowing(shop, 0), nullptr);
 }
 
 TEST_F(SkinsTest, PickingAnOwnedSkinWearsItAndALockedOneOnlyRefuses) {

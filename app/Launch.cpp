@@ -24,6 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/MetaPlanner.h"
 #include "game/autoplay/WindowPilot.h"
 #include "game/flow/HeadlessMatchRunner.h"
 #include "game/flow/MatchModules.h"
@@ -128,6 +129,7 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
          "--extra-time", [&o](const std::string& choice) { o.takeExtraTime = choice == "take"; },
          "What the automatic player does with the extra-time offer: take (default) or decline")
       ->check(CLI::IsMember({"take", "decline"}));
+  cli.add_flag("!--no-meta", o.meta, "The automatic player leaves coins and skins alone between matches");
   cli.add_option("--ads", o.ads, "Desktop ads: none or simulator (default: simulator in a window, none headless)")
       ->check(CLI::IsMember({"none", "simulator"}));
   cli.add_flag_function(
@@ -245,6 +247,7 @@ int Run(const LaunchOptions& o) {
     if (o.autoplay.value_or(fixedStep)) {
       AutoPlayer* bot = AutoPlayer::Spawn();  // survives the reloads between matches
       if (auto* pilot = bot ? bot->GetComponent<WindowPilot>() : nullptr) pilot->takeExtraTime = o.takeExtraTime;
+      if (bot && o.meta) bot->gameObject()->AddComponent<MetaPlanner>();  // before the pilot presses start
     }
     std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep);
     if (runner) runner->BeforeFirstScene();

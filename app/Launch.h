@@ -30,6 +30,7 @@ struct LaunchOptions {
   std::string dumpState;         // write teams, agents, ring and save data as JSON here at the end
   std::string lang;              // language code stored for the localisation
   bool takeExtraTime = true;     // the automatic player watches the extra-time video (or declines it)
+  bool meta = true;              // the automatic player buys upgrades and picks skins between matches
   std::string ads;               // desktop ad bridge: "none" or "simulator" ("" = the ad settings' default)
   int analyticsLog = -1;         // analytics to the data folder's file: 1 on, 0 off, -1 only in a window
   bool watchAds = false;         // a simulated viewer watches every simulated ad to its end

@@ -489,9 +489,10 @@ void BM_GameCrowd(benchmark::State& state) { RunCrowd(state, false); }
 BENCHMARK(BM_GameCrowd)->Arg(750)->Arg(2000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same with each team's members kept apart by the crowd separation (off in the game: see
-// config/layers.json, "separate"), to weigh its cost against how the crowds then play.
+// config/layers.json, "separate"), to weigh its cost against how the crowds then play; one size
+// is enough for that.
 void BM_GameCrowdSeparated(benchmark::State& state) { RunCrowd(state, true); }
-BENCHMARK(BM_GameCrowdSeparated)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameCrowdSeparated)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

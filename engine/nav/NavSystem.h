@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -37,8 +39,13 @@ class NavSystem {
   bool Build();
   /// True when a mesh exists.
   bool hasMesh() const;
-  /// True when the last Build reused the voxelised tiles of an earlier one.
+  /// True when the last Build reused the voxelised tiles of an earlier one (or the baked ones).
   bool lastBuildReused() const;
+  /// True when the last Build took its tiles from the scene's baked tile file.
+  bool lastBuildLoadedBakedTiles() const { return bakedTilesLoaded_; }
+  /// Writes the tiles of the last Build where the scene's launches look for them
+  /// (NavTileFile::PathFor); false and `error` set when there is no mesh or the write failed.
+  bool WriteBakedTiles(const std::filesystem::path& file, std::string& error) const;
   /// Milliseconds the last Build took.
   double lastBuildMs() const { return lastBuildMs_; }
   /// Number of navigation polygons in the mesh.
@@ -74,6 +81,7 @@ class NavSystem {
 
  private:
   void ScanScene();
+  void LoadBakedTiles(uint64_t key);
   void PlaceAgent(NavMeshAgent* agent);
   void RemoveFromCrowd(NavMeshAgent* agent);
   void PlaceObstacle(NavMeshObstacle* obstacle);
@@ -102,6 +110,7 @@ class NavSystem {
   double lastBuildMs_ = 0.0;
   uint64_t stepCount_ = 0;
   bool meshChanged_ = false;  // obstacle edits waiting for the tile rebuilds
+  bool bakedTilesLoaded_ = false;
 };
 
 }  // namespace engine

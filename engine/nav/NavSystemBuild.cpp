@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavSystemSupport.h"
+#include "engine/nav/NavTileFile.h"
 #include "engine/physics/BoxCollider.h"
 
 namespace engine {
@@ -90,6 +91,10 @@ bool NavSystem::Build() {
       removable.emplace_back(c, b);
   }
 
+  bakedTilesLoaded_ = false;
+  const uint64_t key = NavWorld::ContentKey(settings, ground, baked);
+  if (layerStore_->key != key || layerStore_->tiles.empty()) LoadBakedTiles(key);
+
   std::string error;
   world_ = NavWorld::Create(settings, ground, baked, error, layerStore_.get());
   if (!world_) {
@@ -129,8 +134,36 @@ bool NavSystem::Build() {
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
   Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms {}, {:.1f} ms cutting obstacles in)", polygonCount(),
             lastBuildMs_, ms(start, tilesDone),
-            world_->reusedLayers() ? "reusing the tiles of the last build" : "voxelising", ms(tilesDone, layersDone));
+            bakedTilesLoaded_        ? "loading the baked tiles"
+            : world_->reusedLayers() ? "reusing the tiles of the last build"
+                                     : "voxelising",
+            ms(tilesDone, layersDone));
   return true;
+}
+
+void NavSystem::LoadBakedTiles(uint64_t key) {
+  const std::string scene = SceneManager::GetActiveScene().name;
+  if (scene.empty()) return;
+  const std::filesystem::path file = NavTileFile::PathFor(scene);
+  std::string error;
+  switch (NavTileFile::Read(file, key, *layerStore_, error)) {
+    case NavTileFile::ReadResult::Loaded: bakedTilesLoaded_ = true; break;
+    case NavTileFile::ReadResult::Missing: break;
+    case NavTileFile::ReadResult::OtherContent:
+      Log::Info("navigation: the baked tiles of {} were made from other content; voxelising instead", scene);
+      break;
+    case NavTileFile::ReadResult::Damaged:
+      Log::WarningOnce("nav:baked:" + file.string(), "navigation: " + error + "; voxelising instead");
+      break;
+  }
+}
+
+bool NavSystem::WriteBakedTiles(const std::filesystem::path& file, std::string& error) const {
+  if (!world_ || layerStore_->tiles.empty()) {
+    error = "no navigation mesh was built";
+    return false;
+  }
+  return NavTileFile::Write(file, *layerStore_, error);
 }
 
 void NavSystem::ScanScene() {

@@ -32,6 +32,14 @@ std::vector<uint8_t> ReadImageRgba(const std::string& file, int& width, int& hei
   return out;
 }
 
+bool ReadImageSize(const std::string& file, int& width, int& height, std::string& error) {
+  int n = 0;
+  if (stbi_info(file.c_str(), &width, &height, &n) && width > 0 && height > 0) return true;
+  error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+  width = height = 0;
+  return false;
+}
+
 bool WritePngRgba(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
   std::error_code ec;

@@ -8,6 +8,9 @@ namespace engine {
 /// Decodes a PNG (or any format stb_image reads) to RGBA bytes, bottom row first; empty on failure,
 /// with the reason in `error`.
 std::vector<uint8_t> ReadImageRgba(const std::string& file, int& width, int& height, std::string& error);
+/// Reads only the size of an image file; false when it is not an image stb_image reads, with the
+/// reason in `error`.
+bool ReadImageSize(const std::string& file, int& width, int& height, std::string& error);
 /// Writes RGBA bytes (bottom row first, as GL reads them) as a PNG; false when the file cannot be written.
 bool WritePngRgba(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba);
 

@@ -22,6 +22,9 @@ RenderQuality RenderQuality::For(QualityLevel level) {
   if (level == QualityLevel::Medium) return q;
   q.cameraDepthTexture = false;
   q.particleStride = 2;
+  // A software renderer's frame is almost all fragment shading, spread over its threads: three
+  // quarters of the width and height is a little over half the pixels.
+  q.renderScale = 0.75f;
   return q;
 }
 

@@ -124,11 +124,15 @@ void Renderer::ReleaseSceneBuffer() {
 
 unsigned Renderer::BeginSceneBuffer() {
   const int samples = windowSamples_ > 0 ? 0 : quality_.msaaSamples;
-  if (samples <= 0) {
+  // A multisampled buffer cannot be stretched while it is resolved, so a smaller view needs none.
+  const float scale = samples > 0 ? 1.0f : std::clamp(quality_.renderScale, 0.25f, 1.0f);
+  const int sw = Screen::width(), sh = Screen::height();
+  const int w = std::max(1, static_cast<int>(std::lround(sw * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(sh * scale)));
+  if (samples <= 0 && w == sw && h == sh) {
     if (sceneFbo_) ReleaseSceneBuffer();
     return 0;
   }
-  const int w = Screen::width(), h = Screen::height();
   if (sceneFbo_ && w == sceneWidth_ && h == sceneHeight_ && samples == sceneSamples_) return sceneFbo_;
   ReleaseSceneBuffer();
   glGenRenderbuffers(1, &sceneColor_);
@@ -143,10 +147,11 @@ unsigned Renderer::BeginSceneBuffer() {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::WarningOnce("scene-fbo", "renderer: no multisampled buffer for the 3D view; drawing without it");
+    Log::WarningOnce("scene-fbo", "renderer: no buffer of its own for the 3D view; drawing without it");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ReleaseSceneBuffer();
     quality_.msaaSamples = 0;
+    quality_.renderScale = 1.0f;
     return 0;
   }
   sceneWidth_ = w, sceneHeight_ = h, sceneSamples_ = samples;
@@ -159,7 +164,10 @@ void Renderer::ResolveSceneBuffer() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const int w = Screen::width(), h = Screen::height();
+  const bool stretched = sceneWidth_ != w || sceneHeight_ != h;
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                    stretched ? GL_LINEAR : GL_NEAREST);
 }
 
 void Renderer::Render() {
@@ -316,12 +324,18 @@ void Renderer::RenderCamera(Camera& cam) {
   const auto t0 = Clock::now();
   int tw = Screen::width(), th = Screen::height();
   unsigned fbo = screenFbo_;
+  Rect px = cam.pixelRect();
   if (cam.targetTexture) {
     if (!cam.targetTexture->Create()) return;
     fbo = cam.targetTexture->framebuffer();
     tw = cam.targetTexture->width(), th = cam.targetTexture->height();
+  } else if (fbo && (sceneWidth_ != tw || sceneHeight_ != th)) {
+    // The 3D view's own buffer is smaller than the screen: the camera's rectangle shrinks with it.
+    const float sx = static_cast<float>(sceneWidth_) / static_cast<float>(tw);
+    const float sy = static_cast<float>(sceneHeight_) / static_cast<float>(th);
+    px = Rect(px.x * sx, px.y * sy, px.width * sx, px.height * sy);
+    tw = sceneWidth_, th = sceneHeight_;
   }
-  const Rect px = cam.pixelRect();
   if (px.width < 1.0f || px.height < 1.0f) return;
   if (!cam.targetTexture) screenDrawn_ = true;
 

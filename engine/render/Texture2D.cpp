@@ -34,7 +34,7 @@ const std::shared_ptr<Texture2D>& Texture2D::white() {
   return tex;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
+std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path, ImageAlpha alpha) {
   auto file = Resources::Resolve(path, {"", ".png"});
   if (!file) {
     Resources::ReportMissing("texture", path);
@@ -42,19 +42,46 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
   }
   int w = 0, h = 0;
   std::string error;
-  std::vector<uint8_t> pixels = ReadImageRgba(file->string(), w, h, error);
-  if (pixels.empty()) {
+  if (!ReadImageSize(file->string(), w, h, error)) {
     Resources::ReportMissing("texture (" + error + ")", path);
     return white();
   }
-  auto tex = std::make_shared<Texture2D>(w, h);
-  tex->bytes_ = std::move(pixels);
+  auto tex = std::shared_ptr<Texture2D>(new Texture2D(w, h, file->string(), alpha));
   tex->name = path;
   return tex;
 }
 
+Texture2D::Texture2D(int width, int height, std::string pendingFile, ImageAlpha alpha)
+    : width_(width),
+      height_(height),
+      format_(TextureFormat::RGBA32),
+      pendingFile_(std::move(pendingFile)),
+      pendingAlpha_(alpha) {}
+
+void Texture2D::DecodePending() const {
+  if (pendingFile_.empty()) return;
+  const std::string file = std::move(pendingFile_);
+  pendingFile_.clear();
+  int w = 0, h = 0;
+  std::string error;
+  bytes_ = ReadImageRgba(file, w, h, error);
+  if (w != width_ || h != height_ || bytes_.empty()) {
+    // The header read at load was fine but the pixels are not (or the file changed since): draw
+    // white at the size already handed out rather than fail later.
+    Resources::ReportMissing("texture (" + (error.empty() ? "changed since it was loaded" : error) + ")", name);
+    bytes_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+    return;
+  }
+  if (pendingAlpha_ == ImageAlpha::Premultiplied)
+    for (size_t i = 0; i + 3 < bytes_.size(); i += 4) {
+      const unsigned a = bytes_[i + 3];
+      for (int k = 0; k < 3; ++k) bytes_[i + k] = static_cast<uint8_t>((bytes_[i + k] * a + 127) / 255);
+    }
+}
+
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  DecodePending();
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   if (format_ == TextureFormat::RGBA32) {
     Color32 b(c);
@@ -67,6 +94,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
+  DecodePending();
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   if (format_ == TextureFormat::RGBA32) return Color(Color32(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]));
   return Color(floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]);
@@ -83,6 +111,7 @@ std::shared_ptr<Texture2D> Texture2D::FromRenderTexture(std::shared_ptr<RenderTe
 unsigned Texture2D::glHandle() {
   if (renderTexture_) return renderTexture_->Create() ? renderTexture_->colorTexture() : 0;
   if (uploaded_ == version_ && handle_) return handle_;
+  DecodePending();
   if (!handle_) glGenTextures(1, &handle_);
   glBindTexture(GL_TEXTURE_2D, handle_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

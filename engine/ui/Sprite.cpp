@@ -29,15 +29,9 @@ Atlas& LoadAtlas(const std::string& atlasName) {
     return a;
   auto table = Resources::LoadJson("atlases/" + atlasName);
   if (!table || !table->is_object() || !table->contains("frames")) return a;
-  auto texture = Texture2D::Load("atlases/" + atlasName);
-  if (texture == Texture2D::white()) return a;  // the image is missing; already reported
   // The UI blends premultiplied, so filtered edges of straight-alpha art do not darken.
-  auto& px = texture->bytes();
-  for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    const unsigned alpha = px[i + 3];
-    for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>((px[i + k] * alpha + 127) / 255);
-  }
-  texture->Apply();
+  auto texture = Texture2D::Load("atlases/" + atlasName, ImageAlpha::Premultiplied);
+  if (texture == Texture2D::white()) return a;  // the image is missing; already reported
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
   for (auto& [frame, f] : (*table)["frames"].items()) {
     try {

@@ -43,6 +43,7 @@ void AudioManager::Play(const std::string& fileName, float volume, bool onlyOnce
     _cacheTags[fileName] = clip->length;
   }
   if (auto* se = curAudioSE.get()) se->PlayOneShot(clip, Mathf::Clamp01(volume));
+  if (onPlayed) onPlayed(fileName);
 }
 
 void AudioManager::DelayPlay(float delayTime, const std::string& fileName, float volume) {

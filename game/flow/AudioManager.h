@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ class AudioManager : public QorUtils::SingletonBehaviour<AudioManager> {
   float volumeBGM = 1.0f;
   bool canPlaySound = true;
   bool canPlayMusic = true;
+  /// Told the name of every effect Play starts (what the screens' tests listen to); not saved.
+  std::function<void(const std::string&)> onPlayed;
 
   void Awake() override;
   void Update() override;

@@ -9,7 +9,9 @@
 // edge walls, ground, ring root) from a fixed seed, loads it into an engine with the physics world, builds
 // the road graph with PathManager::GeneratePath (real raycasts), checks that graph against the
 // street plan, and writes the scene: the hand-written parts of the base file first, the city
-// after them. The normal build never runs it; its output is committed data.
+// after them. With --collect-base and --collect-out it also writes the collection city's scene:
+// the same buildings by number, and a second, smaller city. The normal build never runs it; its
+// output is committed data.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,18 +22,53 @@
 #include "engine/core/Core.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityScene.h"
+#include "tools/citygen/CollectScene.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: tagalong_citygen --assets DIR --base FILE --out FILE\n";
+  std::cerr << "usage: tagalong_citygen --assets DIR --base FILE --out FILE [--collect-base FILE --collect-out FILE]\n";
   return 2;
+}
+
+bool ReadScene(const std::string& path, engine::OrderedJson& out) {
+  std::ifstream file(path);
+  if (!file) {
+    std::cerr << "citygen: cannot read " << path << "\n";
+    return false;
+  }
+  try {
+    out = engine::OrderedJson::parse(file);
+  } catch (const std::exception& e) {
+    std::cerr << "citygen: " << path << ": " << e.what() << "\n";
+    return false;
+  }
+  if (!out.is_object() || !out.contains("objects") || !out["objects"].is_array()) {
+    std::cerr << "citygen: " << path << " needs an \"objects\" array\n";
+    return false;
+  }
+  return true;
+}
+
+// Written beside the target and renamed over it, so a failed write leaves the old scene whole.
+bool WriteScene(const std::string& text, const std::string& outPath) {
+  const std::filesystem::path out(outPath), tmp(outPath + ".tmp");
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f.flush()) {
+      std::cerr << "citygen: cannot write " << tmp << "\n";
+      return false;
+    }
+  }
+  std::filesystem::rename(tmp, out);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string assets, basePath, outPath;
+  std::string assets, basePath, outPath, collectBasePath, collectOutPath;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--assets")
@@ -40,31 +77,22 @@ int main(int argc, char** argv) {
       basePath = argv[i + 1];
     else if (flag == "--out")
       outPath = argv[i + 1];
+    else if (flag == "--collect-base")
+      collectBasePath = argv[i + 1];
+    else if (flag == "--collect-out")
+      collectOutPath = argv[i + 1];
     else
       return Usage();
   }
   if (assets.empty() || basePath.empty() || outPath.empty() || argc % 2 == 0) return Usage();
+  if (collectBasePath.empty() != collectOutPath.empty()) return Usage();
 
   // Layer names come from the committed project settings.
   engine::Resources::SetRoot(assets);
   engine::Layers::Reload();
 
-  std::ifstream baseFile(basePath);
-  if (!baseFile) {
-    std::cerr << "citygen: cannot read " << basePath << "\n";
-    return 1;
-  }
   engine::OrderedJson base;
-  try {
-    base = engine::OrderedJson::parse(baseFile);
-  } catch (const std::exception& e) {
-    std::cerr << "citygen: " << basePath << ": " << e.what() << "\n";
-    return 1;
-  }
-  if (!base.is_object() || !base.contains("objects") || !base["objects"].is_array()) {
-    std::cerr << "citygen: " << basePath << " needs an \"objects\" array\n";
-    return 1;
-  }
+  if (!ReadScene(basePath, base)) return 1;
 
   const citygen::CityConfig config;
   const citygen::CityLayout city = citygen::GenerateCity(config);
@@ -76,17 +104,7 @@ int main(int argc, char** argv) {
   }
   const std::string text = citygen::SceneText(citygen::MergeScenes(base, saved));
 
-  // Written beside the target and renamed over it, so a failed write leaves the old scene whole.
-  const std::filesystem::path out(outPath), tmp(outPath + ".tmp");
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << text;
-    if (!f.flush()) {
-      std::cerr << "citygen: cannot write " << tmp << "\n";
-      return 1;
-    }
-  }
-  std::filesystem::rename(tmp, out);
+  if (!WriteScene(text, outPath)) return 1;
 
   int leaderStarts = 0, edges = 0, coastEnds = 0;
   for (const auto& x : city.crossings) {
@@ -101,5 +119,19 @@ int main(int argc, char** argv) {
       "%zu buildings -> %s\n",
       city.crossings.size(), leaderStarts, edges, coastEnds, city.carMarkers.size(), city.buildings.size(),
       outPath.c_str());
+
+  if (collectOutPath.empty()) return 0;
+  engine::OrderedJson collectBase, secondSaved, collect;
+  if (!ReadScene(collectBasePath, collectBase)) return 1;
+  const citygen::CityConfig secondConfig = citygen::SecondCityConfig();
+  const citygen::CityLayout second = citygen::GenerateCity(secondConfig);
+  if (!citygen::BuildCityScene(second, secondConfig, secondSaved, error) ||
+      !citygen::BuildCollectScene(collectBase, saved, secondSaved, collect, error)) {
+    std::cerr << "citygen: " << error << "\n";
+    return 1;
+  }
+  if (!WriteScene(citygen::SceneText(collect), collectOutPath)) return 1;
+  std::printf("citygen: collection city with %zu buildings and a locked second city of %zu -> %s\n",
+              city.buildings.size(), second.buildings.size(), collectOutPath.c_str());
   return 0;
 }

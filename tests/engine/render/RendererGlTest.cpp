@@ -131,7 +131,7 @@ TEST(RendererGlTest, CamerasDrawIntoRenderTexturesAndCaptureThemAsPng) {
   std::filesystem::remove(file);
 }
 
-TEST(RendererGlTest, HighQualitySmoothsEdgesInItsOwnBufferAndLowDrawsThemHard) {
+TEST(RendererGlTest, HighQualitySmoothsEdgesInItsOwnBufferAndMediumDrawsThemHard) {
   TAGALONG_REQUIRE_GL(gl, 64, 64);
   Engine e;
   Renderer* renderer = Renderer::Install(e);
@@ -153,7 +153,7 @@ TEST(RendererGlTest, HighQualitySmoothsEdgesInItsOwnBufferAndLowDrawsThemHard) {
         if (const int v = PixelAt(px, w, x, y).r; v > 20 && v < 235) ++between;
     return between;
   };
-  for (QualityLevel level : {QualityLevel::Low, QualityLevel::High, QualityLevel::Low}) {
+  for (QualityLevel level : {QualityLevel::Medium, QualityLevel::High, QualityLevel::Medium}) {
     renderer->SetQuality(RenderQuality::For(level));
     e.Tick(0.02f);
     if (level == QualityLevel::High)
@@ -161,4 +161,41 @@ TEST(RendererGlTest, HighQualitySmoothsEdgesInItsOwnBufferAndLowDrawsThemHard) {
     else
       EXPECT_EQ(partlyCovered(), 0) << "without multisampling every pixel is box or background";
   }
+}
+
+TEST(RendererGlTest, LowDrawsTheViewSmallerAndStretchesItOverTheWholeScreen) {
+  TAGALONG_REQUIRE_GL(gl, 64, 64);
+  Engine e;
+  Renderer* renderer = Renderer::Install(e);
+  ASSERT_NE(renderer, nullptr);
+  auto* cam = engine::testing::CameraBeforeOrigin();
+  cam->backgroundColor = Color::black;
+  auto* r = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+  r->mesh = MeshBuilder::Box(Vector3(2, 2, 0.1f));
+  r->sharedMaterial = Material::CreateUnlit(Color::white);
+  // Columns the box covers along the middle row, and whether the corners show the background.
+  struct Look {
+    int first = -1, last = -1;
+    bool cornersClear = true;
+  };
+  auto look = [&](QualityLevel level) {
+    RenderQuality q = RenderQuality::For(level);
+    q.msaaSamples = 0;
+    renderer->SetQuality(q);
+    e.Tick(0.02f);
+    int w = 0, h = 0;
+    const auto px = renderer->Capture(w, h);
+    Look l;
+    for (int x = 0; x < w; ++x)
+      if (PixelAt(px, w, x, h / 2).r > 128) l.last = x, l.first = l.first < 0 ? x : l.first;
+    for (int x : {0, w - 1})
+      for (int y : {0, h - 1}) l.cornersClear = l.cornersClear && PixelAt(px, w, x, y).r < 20;
+    return l;
+  };
+  const Look full = look(QualityLevel::High), small = look(QualityLevel::Low);
+  ASSERT_LT(RenderQuality::For(QualityLevel::Low).renderScale, 1.0f);
+  ASSERT_GT(full.first, 4) << "the box sits inside the view";
+  EXPECT_NEAR(small.first, full.first, 2) << "the smaller view is stretched back to the screen, not drawn in a corner";
+  EXPECT_NEAR(small.last, full.last, 2);
+  EXPECT_TRUE(small.cornersClear);
 }

@@ -9,8 +9,8 @@ class Material;
 }  // namespace engine
 
 /// Draws the Image beside it through a material of its own, made from the shader "UI/ColorMask":
-/// the picture's shape is shown in `color` over a share `progress` of it, the rest as the
-/// background (the picture itself with `bgFill`, else a dark silhouette). Without the shader the
+/// the picture's shape is shown in `color` over a share `progress` of it, the rest as the picture
+/// itself (with `bgFill`, as a faint copy of the fill colour instead). Without the shader the
 /// component switches itself off and the image draws as it is.
 class ColorMask : public engine::Behaviour {
  public:
@@ -24,7 +24,7 @@ class ColorMask : public engine::Behaviour {
   void set_vertical(bool on);
   bool reverse() const;  // "_Reverse": fill from the other end
   void set_reverse(bool on);
-  bool bgFill() const;  // "_BGFill": the unfilled part shows the picture's own colours
+  bool bgFill() const;  // "_BGFill": the unfilled part is a faint fill colour, not the picture
   void set_bgFill(bool on);
 
   /// The material made for the image, or null when the shader is missing.

@@ -66,8 +66,9 @@ void UISkinUnlock::UpdateData() {
 }
 
 float UISkinUnlock::ComputeProgress() const {
-  // A level that costs nothing (a record from before the free levels) is owned at once.
-  if (_skinLevelNeedPeople <= 0) return 1.0f;
+  // With every skin owned the last one stays shown in full; a level that costs nothing (a record
+  // from before the free levels) is owned at once.
+  if (ConfigManager::IsUnlockAllSkin() || _skinLevelNeedPeople <= 0) return 1.0f;
   const float missing = static_cast<float>(_skinLevelSumPeople) - static_cast<float>(curCollectPeople);
   return 1.0f - std::clamp(missing / static_cast<float>(_skinLevelNeedPeople), 0.0f, 1.0f);
 }

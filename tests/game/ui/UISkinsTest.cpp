@@ -314,6 +314,9 @@ TEST_F(SkinUnlockTest, NothingIsUnlockedPastTheLastSkin) {
   world.Run(3.0f);
   EXPECT_TRUE(ConfigManager::IsUnlockAllSkin());
   EXPECT_EQ(GameSave::Data().skinRewardLevel, static_cast<int>(ConfigManager::SkinIdList.size()));
+  EXPECT_EQ(window->peopleAdd, 0);
+  EXPECT_EQ(window->numberText->text, "100%");  // the last skin stays full, not a share of a next one
+  EXPECT_FLOAT_EQ(window->colorMask->progress(), 0.0f);
 }
 
 TEST_F(SkinsTest, TheColourMaskKeepsItsValuesInItsOwnMaterialUntilDestroyed) {

@@ -306,6 +306,24 @@ TEST_F(SkinUnlockTest, TheResultWindowHandsOverUnlessEverySkinIsOwned) {
   }
 }
 
+TEST_F(SkinUnlockTest, AWindowThatWasNeverToldToCountLeavesTheSaveAlone) {
+  // The window shows before the result hands it the people: its first frames must not store an
+  // empty count over what the player collected.
+  GameSave::Data().collectPeople = 180;
+  world.Run(3.0f);
+  EXPECT_EQ(GameSave::Data().collectPeople, 180);
+  EXPECT_EQ(GameSave::Data().skinRewardLevel, ConfigManager::StartSkinLevel);
+}
+
+TEST_F(SkinUnlockTest, FreeLevelsMissingFromAnOldRecordAreOwnedAtOnce) {
+  GameSave::Data().skinRewardLevel = 5;  // levels 5 and 6 cost nothing
+  window->Init(4);
+  world.Run(6.0f);
+  EXPECT_EQ(GameSave::Data().skinRewardLevel, ConfigManager::StartSkinLevel);
+  EXPECT_EQ(GameSave::Data().collectPeople, 4);
+  EXPECT_EQ(window->numberText->text, "1%");  // 3 of level 7's 250 before the last one counted
+}
+
 TEST_F(SkinUnlockTest, NothingIsUnlockedPastTheLastSkin) {
   GameSave::Data().skinRewardLevel = static_cast<int>(ConfigManager::SkinIdList.size()) - 1;
   GameSave::Data().collectPeople = ConfigManager::GetSkinSumCost(GameSave::Data().skinRewardLevel) - 5;

@@ -1,6 +1,8 @@
 #include "game/flow/HeadlessMatchRunner.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "game/ui/screens/UIGameResult.h"
 #include "game/ui/screens/UIPopExtraTime.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/WeedRingManager.h"
 
 using namespace engine;
 using namespace QorEvents;
@@ -62,6 +65,52 @@ void CollectAgents(Transform* t, OrderedJson& out) {
   for (int i = 0; i < t->childCount(); ++i) CollectAgents(t->GetChild(i), out);
 }
 
+const char* DangerStateName(DangerState s) {
+  switch (s) {
+    case DangerState::Wait: return "Wait";
+    case DangerState::Start: return "Start";
+    case DangerState::Danger: return "Danger";
+    case DangerState::End: return "End";
+  }
+  return "Unknown";
+}
+
+// A float as its shortest decimal form (0.65, not 0.6499999761581421), so the dump reads like the table.
+double Tidy(float f) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, f).ptr;
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+// Where the ring stands now, and its whole schedule with the circles each stage works towards.
+void AddRingState(const WeedRingManager& ring, OrderedJson& out) {
+  out["timeConfigIndex"] = ring.timeConfigIndex;
+  out["dangerState"] = DangerStateName(ring.dangerState);
+  out["curSafePoint"] = Vec(ring.curSafePoint);
+  out["curSafeDiameter"] = Tidy(ring.curSafeDiameter);
+  out["curDamagePoint"] = Vec(ring.curDamagePoint);
+  out["curDamageDiameter"] = Tidy(ring.curDamageDiameter);
+  out["damageAreaProgress"] = Tidy(ring.damageAreaProgress);
+  out["curGeneratePoliceRatio"] = Tidy(ring.curGeneratePoliceRatio);
+  OrderedJson stages = OrderedJson::array();
+  for (size_t i = 0; i < WeedRingManager::TimeConfig.size(); ++i) {
+    const std::vector<float>& row = WeedRingManager::TimeConfig[i];
+    if (row.size() < WeedRingManager::kStageColumns) continue;  // the ring skips such rows too
+    stages.push_back({{"stage", i},
+                      {"w", Tidy(row[0])},
+                      {"s", Tidy(row[1])},
+                      {"e", Tidy(row[2])},
+                      {"max", Tidy(row[3])},
+                      {"min", Tidy(row[4])},
+                      {"ratio", Tidy(row[5])},
+                      {"boundaryDiameterFrom", Tidy(ring.DiameterAt(row[3]))},
+                      {"boundaryDiameterTo", Tidy(ring.DiameterAt(row[4]))},
+                      {"safeCircleDiameter", Tidy(ring.DiameterAt(row[4]))}});
+  }
+  out["stages"] = std::move(stages);
+}
+
 // The safe ring is described by its own fields, whatever they are, so the dump follows it as it grows.
 OrderedJson Ring() {
   const ComponentType* ringType = TypeRegistry::Find("WeedRingManager");
@@ -77,6 +126,7 @@ OrderedJson Ring() {
           OrderedJson fields = OrderedJson::object();
           JsonWriteVisitor writer(fields, [](Object* o) { return o ? o->name() : std::string(); });
           ringType->write(*c, writer);
+          AddRingState(*static_cast<const WeedRingManager*>(c.get()), fields);
           return fields;
         }
       for (int i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i));

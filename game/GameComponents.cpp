@@ -101,6 +101,14 @@ void RegisterGameComponents() {
   ENGINE_REGISTER_COMPONENT(UIUpgradeButton);
   ENGINE_REGISTER_COMPONENT(UIUpgradeTab);
   ENGINE_REGISTER_COMPONENT(UIWorldPositionBind);
+  // ui/kit
+  ENGINE_REGISTER_COMPONENT(ColorMask);
+  // ui/skins
+  ENGINE_REGISTER_COMPONENT(CellShopItem);
+  ENGINE_REGISTER_COMPONENT(CellShopOneLine);
+  ENGINE_REGISTER_COMPONENT(ModelPreviewManager);
+  ENGINE_REGISTER_COMPONENT(UISkinShop);
+  ENGINE_REGISTER_COMPONENT(UISkinUnlock);
   // utils
   ENGINE_REGISTER_COMPONENT(PoolObject);
   // world

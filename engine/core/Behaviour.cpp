@@ -1,6 +1,7 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -13,7 +14,7 @@ Behaviour::~Behaviour() {
 void Behaviour::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (Engine* e = Engine::Get()) e->RefreshComponent(this);
+  if (Engine* e = Engine::Get()) EngineInternal::RefreshComponent(*e, this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

@@ -109,9 +109,12 @@ class Engine {
   /// True when the engine should stop (a quit command).
   bool quitRequested = false;
 
-  // --- used by GameObject, Component and Object; not by game code ---
+ private:
+  // How objects, components and transforms report to their engine: reached only through
+  // EngineInternal (engine/core/EngineInternal.h), the engine-internal side of this class.
+  friend class EngineInternal;
   GameObject* NewGameObject(const std::string& name, int sceneHandle);
-  void Adopt(GameObject* go);  // takes ownership of a game object made elsewhere (loader, Instantiate)
+  void Adopt(GameObject* go);  // takes ownership of a game object made by NewGameObject
   void OnComponentAdded(Component* c);
   void RefreshActivation(GameObject* go);  // after activeSelf or the parent changed
   void RefreshComponent(Component* c);     // after a behaviour's enabled flag changed
@@ -121,10 +124,8 @@ class Engine {
   void AddRoot(Transform* t);
   void RemoveRoot(Transform* t);
   void MoveToScene(GameObject* go, int sceneHandle);
-  /// Activates a freshly built hierarchy: Awake and OnEnable in hierarchy order.
   void ActivateNew(GameObject* root);
 
- private:
   struct HookList {
     std::vector<Component*> items;
     size_t holes = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -16,17 +17,18 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(const std::string& name) {
   Engine* e = Engine::Get();
   if (!e) return nullptr;
-  GameObject* go = e->NewGameObject(name, e->activeSceneHandle());
-  e->ActivateNew(go);
+  GameObject* go = EngineInternal::NewGameObject(*e, name, e->activeSceneHandle());
+  EngineInternal::ActivateNew(*e, go);
   return go;
 }
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
   Engine* e = Engine::Get();
   if (!e) return nullptr;
-  GameObject* go = e->NewGameObject(name, parent ? parent->gameObject()->sceneHandle() : e->activeSceneHandle());
+  GameObject* go =
+      EngineInternal::NewGameObject(*e, name, parent ? parent->gameObject()->sceneHandle() : e->activeSceneHandle());
   if (parent) go->transform()->SetParent(parent, false);
-  e->ActivateNew(go);
+  EngineInternal::ActivateNew(*e, go);
   return go;
 }
 
@@ -48,14 +50,14 @@ Component* GameObject::AddComponent(const ComponentType* type, Component* c) {
   if (auto* t = dynamic_cast<Transform*>(c)) {
     if (!transform_) transform_ = t;
   }
-  if (Engine* e = Engine::Get()) e->OnComponentAdded(c);
+  if (Engine* e = Engine::Get()) EngineInternal::OnComponentAdded(*e, c);
   return c;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (Engine* e = Engine::Get()) e->RefreshActivation(this);
+  if (Engine* e = Engine::Get()) EngineInternal::RefreshActivation(*e, this);
 }
 
 void GameObject::SendMessage(const std::string& message, const MessageArg& arg) const {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -19,12 +20,12 @@ GameObject* CopyTree(Engine& e, const GameObject* src, int scene, CopyState& st)
 
 }  // namespace
 
-// Friend access lives in Engine; the copy itself only needs public API plus Adopt.
+// The copy needs only public API plus the engine-internal calls that make and list objects.
 namespace {
 
 GameObject* CopyTree(Engine& e, const GameObject* src, int scene, CopyState& st) {
-  GameObject* go = e.NewGameObject(src->name(), scene);
-  e.RemoveRoot(go->transform());  // placed by the caller
+  GameObject* go = EngineInternal::NewGameObject(e, src->name(), scene);
+  EngineInternal::RemoveRoot(e, go->transform());  // placed by the caller
   go->layer = src->layer;
   go->tag = src->tag;
   if (!src->activeSelf()) go->SetActive(false);
@@ -79,7 +80,7 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
     if (c->type()->visitRefs) c->type()->visitRefs(*c, rv);
 
   int scene = parent ? parent->gameObject()->sceneHandle() : e->activeSceneHandle();
-  e->MoveToScene(root, scene);  // the copy is still parentless here, so this lists it as a root
+  EngineInternal::MoveToScene(*e, root, scene);  // the copy is still parentless here, so this lists it as a root
   if (parent) {
     Vector3 p = original->transform()->localPosition();
     Quaternion r = original->transform()->localRotation();
@@ -89,7 +90,7 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
       root->transform()->set_localRotation(r);
     }
   } else {
-    e->ActivateNew(root);
+    EngineInternal::ActivateNew(*e, root);
   }
   root->set_name(original->name() + (original->isTemplate() ? "" : "(Clone)"));
   return root;

@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRegistry.h"
@@ -31,12 +32,12 @@ void Object::setObjectName(const std::string& n) { name_ = n; }
 
 void Object::Destroy(Object* obj, float delay) {
   if (!obj) return;
-  if (Engine* e = Engine::Get()) e->ScheduleDestroy(obj, delay);
+  if (Engine* e = Engine::Get()) EngineInternal::ScheduleDestroy(*e, obj, delay);
 }
 
 void Object::DestroyImmediate(Object* obj) {
   if (!obj) return;
-  if (Engine* e = Engine::Get()) e->DestroyNow(obj);
+  if (Engine* e = Engine::Get()) EngineInternal::DestroyNow(*e, obj);
 }
 
 void Object::DontDestroyOnLoad(Object* obj) {
@@ -50,7 +51,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
     Log::Warning("DontDestroyOnLoad only works on root objects: {}", go->name());
     return;
   }
-  e->MoveToScene(go, Engine::kDontDestroyOnLoadScene);
+  EngineInternal::MoveToScene(*e, go, Engine::kDontDestroyOnLoadScene);
 }
 
 }  // namespace engine

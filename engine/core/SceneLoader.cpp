@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
@@ -71,11 +72,14 @@ GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent
       b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' could not be loaded");
       return nullptr;
     }
-    go = InstantiateObject(prefab, nullptr);  // a template: copied into scene 0, asleep
+    // Under a parent the copy stays where the parent is being built (asleep, like the rest of the
+    // tree): made live at once, a template's copy would wake in the running scene and keep
+    // listening there after it was moved into the template.
+    go = InstantiateObject(prefab, parent, false);
     fromPrefab = true;
     if (name.empty()) name = prefab->name();
   } else {
-    go = b.engine.NewGameObject(name.empty() ? "GameObject" : name, 0);
+    go = EngineInternal::NewGameObject(b.engine, name.empty() ? "GameObject" : name, 0);
   }
   go->set_name(name.empty() ? go->name() : name);
   if (parent) go->transform()->SetParent(parent, false);
@@ -216,8 +220,8 @@ std::vector<GameObject*> SceneLoader::LoadScene(const Json& file, const std::str
   for (const Json& node : *objects)
     if (GameObject* go = BuildNode(node, b, nullptr, "", 0)) roots.push_back(go);
   ResolveRefs(b);
-  for (GameObject* go : roots) e->MoveToScene(go, sceneHandle);  // also lists it as a root
-  for (GameObject* go : roots) e->ActivateNew(go);
+  for (GameObject* go : roots) EngineInternal::MoveToScene(*e, go, sceneHandle);  // also lists it as a root
+  for (GameObject* go : roots) EngineInternal::ActivateNew(*e, go);
   return roots;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -101,7 +102,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) {
-    if (Engine* e = Engine::Get()) e->SetRootIndex(this, index);
+    if (Engine* e = Engine::Get()) EngineInternal::SetRootIndex(*e, this, index);
     return;
   }
   auto& v = parent_->children_;
@@ -150,7 +151,7 @@ void Transform::Detach() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     parent_ = nullptr;
   } else if (Engine* e = Engine::Get()) {
-    e->RemoveRoot(this);
+    EngineInternal::RemoveRoot(*e, this);
   }
 }
 
@@ -172,12 +173,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     parent->children_.push_back(this);
     int h = parent->gameObject()->sceneHandle();
-    if (e && h != go->sceneHandle()) e->MoveToScene(go, h);
+    if (e && h != go->sceneHandle()) EngineInternal::MoveToScene(*e, go, h);
   } else {
     if (e && go->sceneHandle() == 0) {
       // a template's child stays a template; nothing to add
     } else if (e) {
-      e->AddRoot(this);
+      EngineInternal::AddRoot(*e, this);
     }
   }
   if (worldPositionStays) {
@@ -188,7 +189,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
   }
   MarkDirty();
-  if (e) e->RefreshActivation(go);
+  if (e) EngineInternal::RefreshActivation(*e, go);
 }
 
 }  // namespace engine

@@ -74,12 +74,8 @@ PhysicsWorld::ScopedContactSink::~ScopedContactSink() { world_.sink_ = previous_
 
 // ---------------------------------------------------------------- lifetime
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine),
-      world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
-      contacts_(std::make_unique<Contacts>(*this)) {
-  world_->SetContactListener(contacts_.get());
-  world_->SetContactFilter(contacts_.get());
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), contacts_(std::make_unique<Contacts>(*this)) {
+  NewBox2DWorld();
   matrix_.LoadFromConfig();
   pending_.reserve(1024);
   candidates_.reserve(256);
@@ -97,6 +93,21 @@ PhysicsWorld::~PhysicsWorld() {
   sink_ = ContactSink::Nowhere;
   world_.reset();
   if (current_ == this) current_ = nullptr;
+}
+
+void PhysicsWorld::NewBox2DWorld() {
+  world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+  world_->SetContactListener(contacts_.get());
+  world_->SetContactFilter(contacts_.get());
+  worldUsed_ = false;
+}
+
+// Box2D hands out proxy ids from a free list, and contacts begin in proxy order: a world emptied by a
+// scene reload would order the next scene's contacts (and so its hooks) unlike a new process.
+b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def) {
+  if (worldUsed_ && world_->GetBodyCount() == 0) NewBox2DWorld();
+  worldUsed_ = true;
+  return world_->CreateBody(&def);
 }
 
 PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
@@ -430,7 +441,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
   def.angularDamping = rb->angularDrag_;
   def.fixedRotation = rb->freezeRotation_;
   def.linearVelocity.Set(rb->pendingVelocity_.x, rb->pendingVelocity_.z);
-  l.body = world_->CreateBody(&def);
+  l.body = CreateBody(def);
   AddLink(&l);
   rb->settingsDirty_ = false;
   // Colliders already in the world that now belong to this body move onto it.
@@ -506,7 +517,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     l->writeYaw = false;
     b2BodyDef def = StartLink(*l, c, b2_dynamicBody);
     def.fixedRotation = true;
-    l->body = world_->CreateBody(&def);
+    l->body = CreateBody(def);
     AddLink(l);
   }
   CreateFixture(c);
@@ -614,7 +625,7 @@ bool PhysicsWorld::CreateFixture(Collider* c) {
     def.type = b2_staticBody;
     def.position.Set(p.x, p.z);
     def.angle = plane::BodyAngle(t->rotation());
-    carrier = world_->CreateBody(&def);
+    carrier = CreateBody(def);
     c->link_->ownsBody = true;
   }
   if (!carrier) return false;

@@ -18,6 +18,8 @@
 
 class b2World;
 class b2Fixture;
+class b2Body;
+struct b2BodyDef;
 
 namespace engine {
 
@@ -174,8 +176,12 @@ class PhysicsWorld {
   void RefreshProxies(Collider* c);
   Rigidbody* FindBody(Collider* c) const;
 
+  void NewBox2DWorld();
+  b2Body* CreateBody(const b2BodyDef& def);  // in a fresh world when the last one emptied
+
   Engine& engine_;
   std::unique_ptr<b2World> world_;
+  bool worldUsed_ = false;
   std::unique_ptr<Contacts> contacts_;
   CollisionMatrix matrix_;
   bool matrixChanged_ = false;

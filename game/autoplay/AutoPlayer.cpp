@@ -133,7 +133,16 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::ForgetMatch() {
-  // Instance ids are never reused, but a car let go in one match says nothing about the next.
+  // Instance ids are never reused, but a car let go in one match says nothing about the next; and
+  // a decision or stroke half run would time this match's first ones unlike a new process.
+  Release();
+  strokeTime_ = 0.0f;
+  decideTime_ = 0.0f;
+  wanted_ = Vector3::zero;
+  lastSent_ = Vector2::zero;
+  car_ = nullptr;
+  building_ = nullptr;
+  npc_ = nullptr;
   carsLetGo_.clear();
   carChaseTime_ = 0.0f;
 }

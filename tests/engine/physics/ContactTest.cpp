@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "PhysicsTestSupport.h"
 
 namespace engine::test {
@@ -197,6 +199,25 @@ TEST_F(ContactTest, ALayerChangeTakesEffectOnTheNextStep) {
   Collider* out[2];
   EXPECT_EQ(
       Physics::OverlapSphereNonAlloc(pusher->transform()->position(), 0.1f, out, 2, LayerMask::GetMask({"team3"})), 1);
+}
+
+// Box2D reuses freed proxy ids last-freed-first, and contacts begin in proxy order: after a scene
+// reload the same scene must still report its contacts as it did in a new world.
+TEST_F(ContactTest, AReloadedSceneReportsItsContactsInTheOrderOfItsFirstLoad) {
+  auto build = [&] {
+    engine.ResetScene();  // the fixture's zone and walker too
+    GameObject* area = Box("Area", {20, 0, 0}, {4, 2, 4}, "Area", true);
+    auto* log = area->AddComponent<HookRecorder>();
+    for (int i = 0; i < 6; ++i) Ball("Ball" + std::to_string(i), {18.5f + 0.6f * static_cast<float>(i), 0, 0});
+    Steps(1);
+    return log->events;
+  };
+  const std::vector<std::string> first = build();
+  ASSERT_EQ(std::count_if(first.begin(), first.end(), [](const std::string& e) { return e.starts_with("TE:"); }), 6);
+  engine.ResetScene();
+  for (int i = 0; i < 13; ++i) Ball("Filler" + std::to_string(i), {-40.0f + 3.0f * static_cast<float>(i), 0, 30});
+  Steps(1);
+  EXPECT_EQ(build(), first);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "game/flow/HeadlessMatchRunner.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include "engine/core/Core.h"
+#include "game/autoplay/WindowPilot.h"
 #include "game/core/AgentManager.h"
 #include "game/core/IAgent.h"
 #include "game/core/LevelManager.h"
@@ -17,6 +20,7 @@
 #include "game/ui/screens/UIGameResult.h"
 #include "game/ui/screens/UIPopExtraTime.h"
 #include "game/utils/MyRandom.h"
+#include "game/world/WeedRingManager.h"
 
 using namespace engine;
 using namespace QorEvents;
@@ -35,6 +39,10 @@ uint64_t SplitMix(uint64_t x) {
 // Simulated seconds the end windows get to bring the game home before the runner resets it itself
 // (a run without the automatic player has nobody to press their buttons).
 constexpr double kEndWindowSeconds = 30.0;
+
+// Seconds the home screen gets to be started from (a rank-up on the way first) before an
+// autostarted run gives up: a scene without a working start button would wait for ever.
+constexpr double kStartSeconds = 60.0;
 
 double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
@@ -62,6 +70,52 @@ void CollectAgents(Transform* t, OrderedJson& out) {
   for (int i = 0; i < t->childCount(); ++i) CollectAgents(t->GetChild(i), out);
 }
 
+const char* DangerStateName(DangerState s) {
+  switch (s) {
+    case DangerState::Wait: return "Wait";
+    case DangerState::Start: return "Start";
+    case DangerState::Danger: return "Danger";
+    case DangerState::End: return "End";
+  }
+  return "Unknown";
+}
+
+// A float as its shortest decimal form (0.65, not 0.6499999761581421), so the dump reads like the table.
+double Tidy(float f) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, f).ptr;
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+// Where the ring stands now, and its whole schedule with the circles each stage works towards.
+void AddRingState(const WeedRingManager& ring, OrderedJson& out) {
+  out["timeConfigIndex"] = ring.timeConfigIndex;
+  out["dangerState"] = DangerStateName(ring.dangerState);
+  out["curSafePoint"] = Vec(ring.curSafePoint);
+  out["curSafeDiameter"] = Tidy(ring.curSafeDiameter);
+  out["curDamagePoint"] = Vec(ring.curDamagePoint);
+  out["curDamageDiameter"] = Tidy(ring.curDamageDiameter);
+  out["damageAreaProgress"] = Tidy(ring.damageAreaProgress);
+  out["curGeneratePoliceRatio"] = Tidy(ring.curGeneratePoliceRatio);
+  OrderedJson stages = OrderedJson::array();
+  for (size_t i = 0; i < WeedRingManager::TimeConfig.size(); ++i) {
+    const std::vector<float>& row = WeedRingManager::TimeConfig[i];
+    if (row.size() < WeedRingManager::kStageColumns) continue;  // the ring skips such rows too
+    stages.push_back({{"stage", i},
+                      {"w", Tidy(row[0])},
+                      {"s", Tidy(row[1])},
+                      {"e", Tidy(row[2])},
+                      {"max", Tidy(row[3])},
+                      {"min", Tidy(row[4])},
+                      {"ratio", Tidy(row[5])},
+                      {"boundaryDiameterFrom", Tidy(ring.DiameterAt(row[3]))},
+                      {"boundaryDiameterTo", Tidy(ring.DiameterAt(row[4]))},
+                      {"safeCircleDiameter", Tidy(ring.DiameterAt(row[4]))}});
+  }
+  out["stages"] = std::move(stages);
+}
+
 // The safe ring is described by its own fields, whatever they are, so the dump follows it as it grows.
 OrderedJson Ring() {
   const ComponentType* ringType = TypeRegistry::Find("WeedRingManager");
@@ -77,6 +131,7 @@ OrderedJson Ring() {
           OrderedJson fields = OrderedJson::object();
           JsonWriteVisitor writer(fields, [](Object* o) { return o ? o->name() : std::string(); });
           ringType->write(*c, writer);
+          AddRingState(*static_cast<const WeedRingManager*>(c.get()), fields);
           return fields;
         }
       for (int i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i));
@@ -171,10 +226,15 @@ void HeadlessMatchRunner::AfterFrame() {
         return;
       }
       // One whole frame in the scene: its components have started and the home screen is up.
-      if (++framesInScene_ >= 1) OnSceneReady(gm);
+      if (++framesInScene_ >= 1) OnSceneReady();
       return;
     case Phase::WaitStart:
-      if (LevelManager* level = LevelManager::Instance(); level && level->GameReady) BeginMatch();
+      if (LevelManager* level = LevelManager::Instance(); level && level->GameReady) {
+        BeginMatch();
+      } else if (options_.autostart && Time::unscaledTime - waitStartedAt_ > kStartSeconds) {
+        Fail("nobody could press start on the home screen within " + std::to_string(static_cast<int>(kStartSeconds)) +
+             " seconds");
+      }
       return;
     case Phase::Running:
       tally_.Sample();
@@ -206,7 +266,7 @@ void HeadlessMatchRunner::AfterFrame() {
   }
 }
 
-void HeadlessMatchRunner::OnSceneReady(GameManager* gm) {
+void HeadlessMatchRunner::OnSceneReady() {
   if (!LevelManager::Instance() || !AgentManager::Instance()) {
     Fail("the scene has no LevelManager or AgentManager, so no match can be played");
     return;
@@ -215,12 +275,10 @@ void HeadlessMatchRunner::OnSceneReady(GameManager* gm) {
     phase_ = Phase::Done;
     return;
   }
-  if (options_.autostart) {
-    gm->StartGame();
-    BeginMatch();
-    return;
-  }
-  phase_ = Phase::WaitStart;  // the player presses start
+  // With autostart the automatic player's pilot clicks the home screen's start, as a player would.
+  if (options_.autostart) WindowPilot::EnsureStarter();
+  phase_ = Phase::WaitStart;
+  waitStartedAt_ = Time::unscaledTime;
 }
 
 void HeadlessMatchRunner::BeginMatch() {

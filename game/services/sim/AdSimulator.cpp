@@ -135,6 +135,9 @@ void AdSimulator::SetBannerVisible(bool visible) {
   if (GameObject* b = banner_.get()) b->SetActive(visible);
 }
 bool AdSimulator::bannerVisible() const { return banner_ && banner_->activeSelf(); }
+RectTransform* AdSimulator::shownBanner() const {
+  return bannerVisible() ? banner_->GetComponent<RectTransform>() : nullptr;
+}
 bool AdSimulator::interstitialOpen() const { return interstitial_ && interstitial_->activeSelf(); }
 bool AdSimulator::videoOpen() const { return video_ && video_->activeSelf(); }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/utils/SingletonBehaviour.h"
 
@@ -28,6 +29,8 @@ class AdSimulator : public QorUtils::SingletonBehaviour<AdSimulator> {
 
   void SetBannerVisible(bool visible);
   bool bannerVisible() const;
+  /// The banner strip while it shows, else null: the HUD keeps its markers off it.
+  engine::RectTransform* shownBanner() const;
   /// Covers the screen until its close button; `onClosed` runs then.
   void OpenInterstitial(std::function<void()> onClosed);
   bool interstitialOpen() const;

@@ -33,9 +33,9 @@ void UIBarLeaderInfo::SetPlayerBar(bool isPlayer) {
   if (GameObject* mark = playerMark.get()) mark->SetActive(isPlayer);
 }
 
-// Every frame hands the bar its count; the text is only rebuilt when the number changed.
+// Every frame hands the bar its count; a glide only starts when the number changed.
 void UIBarLeaderInfo::SetCrowd(int childCount) {
   if (childCount == shownCount_) return;
   shownCount_ = childCount;
-  if (Text* number = mRollNumber.get()) number->text = std::to_string(childCount);
+  if (UIRollNumber* number = mRollNumber.get()) number->set_targetValue(static_cast<float>(childCount));
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "game/ui/kit/UIRollNumber.h"
 
 namespace engine {
 class Image;
@@ -20,7 +21,7 @@ class UIFrameIndex;
 class UIBarLeaderInfo : public engine::Behaviour {
  public:
   engine::Ref<engine::Text> mNameText;
-  engine::Ref<engine::Text> mRollNumber;  // crowd size
+  engine::Ref<UIRollNumber> mRollNumber;  // crowd size, gliding to each new count
   engine::Ref<engine::UIAtlasFrame> rankIcon;
   engine::Ref<engine::RectTransform> arrow;  // turns about the disc's centre
   engine::Ref<engine::GameObject> titleRoot;
@@ -34,7 +35,7 @@ class UIBarLeaderInfo : public engine::Behaviour {
   /// Marks the bar as the player's own, so it reads apart from the rivals' at a glance.
   void SetPlayerBar(bool isPlayer);
 
-  /// The crowd size shown (the number the bar was last given).
+  /// The crowd size the bar was last given (its number glides there).
   int childCount() const { return shownCount_; }
 
   template <class V>

@@ -10,6 +10,7 @@
 #include "game/core/PlayerAgent.h"
 #include "game/flow/GlobalEvent.h"
 #include "game/flow/GlobalEvents.h"
+#include "game/services/sim/AdSimulator.h"
 #include "game/ui/hud/HudMarker.h"
 #include "game/ui/hud/UIBarLeaderInfo.h"
 #include "game/ui/kit/I18N.h"
@@ -38,11 +39,79 @@ void UIPlayerFinder::Start() {
 
 void UIPlayerFinder::ComputeBoundEdges() {
   const RectTransform* rt = GetComponent<RectTransform>();
-  const Rect r = rt ? rt->rect() : Rect();
-  edgesFor_ = Vector2(r.width, r.height);
-  const float w = std::max(0.0f, r.width - 2.0f * kBorderMargin) * 0.5f;
-  const float h = std::max(0.0f, r.height - 2.0f * kBorderMargin) * 0.5f;
-  _boundEdges = {Vector2(-w, h), Vector2(w, h), Vector2(w, -h), Vector2(-w, -h)};
+  edgesFor_ = rt ? rt->rect() : Rect();
+  panelsFor_ = ShownPanels();
+  const Rect r = ClearArea(edgesFor_, panelsFor_, kBorderMargin);
+  _boundEdges = {Vector2(r.x, r.yMax()), Vector2(r.xMax(), r.yMax()), Vector2(r.xMax(), r.y), Vector2(r.x, r.y)};
+}
+
+std::vector<Rect> UIPlayerFinder::ShownPanels() const {
+  std::vector<RectTransform*> shown;
+  for (const Ref<RectTransform>& panel : keepClear)
+    if (RectTransform* p = panel.get(); p && p->gameObject()->activeInHierarchy()) shown.push_back(p);
+  // The banner lies over the whole HUD on a canvas of its own.
+  if (const AdSimulator* ads = AdSimulator::Existing())
+    if (RectTransform* banner = ads->shownBanner()) shown.push_back(banner);
+  std::vector<Rect> rects;
+  for (RectTransform* p : shown) {
+    Vector3 corners[4];
+    p->GetWorldCorners(corners);
+    const Vector3 first = transform()->InverseTransformPoint(corners[0]);
+    Vector2 lo(first.x, first.y), hi = lo;
+    for (const Vector3& c : corners) {
+      const Vector3 local = transform()->InverseTransformPoint(c);
+      lo = Vector2(std::min(lo.x, local.x), std::min(lo.y, local.y));
+      hi = Vector2(std::max(hi.x, local.x), std::max(hi.y, local.y));
+    }
+    rects.emplace_back(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  }
+  return rects;
+}
+
+namespace {
+bool Overlaps(const Rect& a, float left, float right, float bottom, float top) {
+  return a.x < right && a.xMax() > left && a.y < top && a.yMax() > bottom;
+}
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+bool SameRects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRect);
+}
+}  // namespace
+
+Rect UIPlayerFinder::ClearArea(const Rect& full, const std::vector<Rect>& panels, float margin) {
+  const float left = full.x + margin, right = full.xMax() - margin;
+  const float bottom = full.y + margin, top = full.yMax() - margin;
+  const Rect inset(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+  // A bar pinned on an edge reaches `margin` past it, so each panel counts that much bigger.
+  std::vector<Rect> blocked;
+  for (const Rect& p : panels) {
+    const Rect grown(p.x - margin, p.y - margin, p.width + 2 * margin, p.height + 2 * margin);
+    if (Overlaps(grown, left, right, bottom, top)) blocked.push_back(grown);
+  }
+  // The largest clear rectangle has each side on the inset border or on a panel's side.
+  std::vector<float> lefts{left}, rights{right}, bottoms{bottom}, tops{top};
+  for (const Rect& b : blocked) {
+    if (b.xMax() > left && b.xMax() < 0.0f) lefts.push_back(b.xMax());
+    if (b.x < right && b.x > 0.0f) rights.push_back(b.x);
+    if (b.yMax() > bottom && b.yMax() < 0.0f) bottoms.push_back(b.yMax());
+    if (b.y < top && b.y > 0.0f) tops.push_back(b.y);
+  }
+  Rect best;
+  float bestArea = 0.0f;
+  for (float l : lefts)
+    for (float r : rights)
+      for (float b : bottoms)
+        for (float t : tops) {
+          const float area = (r - l) * (t - b);
+          if (area <= bestArea) continue;  // the first of equals wins, in the panels' order
+          if (std::any_of(blocked.begin(), blocked.end(), [&](const Rect& p) { return Overlaps(p, l, r, b, t); }))
+            continue;
+          best = Rect(l, b, r - l, t - b);
+          bestArea = area;
+        }
+  return bestArea > 0.0f ? best : inset;
 }
 
 void UIPlayerFinder::OnEnable() {
@@ -83,6 +152,11 @@ void UIPlayerFinder::OnLeaderJoin(PlayerAgent* leader) {
       info->Init(QorUtils::I18n::I18N::TeamName(team->teamId, team->name), team->rank, leader->amount, team->teamColor);
     info->SetPlayerBar(leader->teamId() == 0);
   }
+  // Pinned rivals gather on the border near the player's own bar: the player's stays on top.
+  const AgentManager* registry = AgentManager::Instance();
+  const PlayerAgent* player = registry ? registry->playerLeader.get() : nullptr;
+  if (const UIBarLeaderInfo* own = BarOf(player); own && leader != player)
+    bar->transform()->SetSiblingIndex(own->transform()->GetSiblingIndex());
   leaderList.push_back(LeaderEntry{leader, leader->GetInstanceID(), bar});
 }
 
@@ -150,9 +224,9 @@ void UIPlayerFinder::LateUpdate() {
   const Camera* camera = rig ? rig->curCamera() : nullptr;
   if (RectTransform* self = GetComponent<RectTransform>()) {
     self->SyncTransforms();
-    // A desktop window can be resized or go fullscreen mid-match: clip to the screen as it is now.
-    const Rect r = self->rect();
-    if (r.width != edgesFor_.x || r.height != edgesFor_.y) ComputeBoundEdges();
+    // A desktop window can be resized or go fullscreen mid-match, and the banner comes and goes:
+    // clip to the screen as it is now.
+    if (!SameRect(self->rect(), edgesFor_) || !SameRects(ShownPanels(), panelsFor_)) ComputeBoundEdges();
   }
   UpdateSafeAreaArrow(camera);
   if (camera) UpdateLeaderBars(*camera, rig->cameraScale);

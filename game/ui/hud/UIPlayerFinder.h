@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 class Camera;
@@ -18,7 +19,8 @@ class UIBarLeaderInfo;
 /// Keeps an info bar over every leader of the match, the player's own included, and pins the bars
 /// of leaders off screen to the screen border, pointing the way from the player's leader. A
 /// separate arrow on the border points to the safe circle while the player stands outside it.
-/// Lives on a full-screen rectangle whose pivot is its centre.
+/// Lives on a full-screen rectangle whose pivot is its centre. Pinned bars stay clear of the HUD's
+/// own panels and of the ad banner, so they never hide under them.
 class UIPlayerFinder : public engine::Behaviour {
  public:
   /// One leader's bar. Entries keep the order leaders joined in.
@@ -33,12 +35,13 @@ class UIPlayerFinder : public engine::Behaviour {
     bool outScreen = false;
   };
 
-  static constexpr float kBorderMargin = 64.0f;  // canvas units kept clear on every side
+  static constexpr float kBorderMargin = 64.0f;  // canvas units kept clear of the border and of panels
 
-  engine::Ref<engine::GameObject> tipsTemplate;     // one bar, inactive, carrying a UIBarLeaderInfo
-  engine::Ref<engine::RectTransform> tipsSafeArea;  // the safe-area arrow
-  std::vector<LeaderEntry> leaderList;              // the bar of each leader that has one
-  std::array<engine::Vector2, 4> _boundEdges{};     // clipping corners, clockwise from top-left
+  engine::Ref<engine::GameObject> tipsTemplate;               // one bar, inactive, carrying a UIBarLeaderInfo
+  engine::Ref<engine::RectTransform> tipsSafeArea;            // the safe-area arrow
+  std::vector<LeaderEntry> leaderList;                        // the bar of each leader that has one
+  std::array<engine::Vector2, 4> _boundEdges{};               // clipping corners, clockwise from top-left
+  std::vector<engine::Ref<engine::RectTransform>> keepClear;  // HUD panels pinned bars stay off
 
   void Start() override;
   void OnEnable() override;
@@ -60,6 +63,10 @@ class UIPlayerFinder : public engine::Behaviour {
   Placement PlaceOnScreen(const engine::Camera& camera, const engine::Vector3& world) const;
   /// Clips `p` to `edges` along the line from the centre: each crossed edge moves the end point.
   static Placement ClipToBorder(const std::array<engine::Vector2, 4>& edges, engine::Vector2 p);
+  /// The clipping rectangle, in the finder's space (centre at the origin): of the rectangles around
+  /// the centre that keep `margin` off the border of `full` and off every rectangle of `panels`,
+  /// the largest. When the panels leave the centre no room, `full` inset by `margin`.
+  static engine::Rect ClearArea(const engine::Rect& full, const std::vector<engine::Rect>& panels, float margin);
   /// Degrees about the world up axis from (from - to) to world forward: the way the border arrow
   /// points for a target at `to` seen from `from`.
   static float PointingAngle(const engine::Vector3& from, const engine::Vector3& to);
@@ -68,6 +75,7 @@ class UIPlayerFinder : public engine::Behaviour {
   void Visit(V& v) {
     v("tipsTemplate", tipsTemplate);
     v("tipsSafeArea", tipsSafeArea);
+    v("keepClear", keepClear);
   }
 
  private:
@@ -75,5 +83,8 @@ class UIPlayerFinder : public engine::Behaviour {
   void UpdateSafeAreaArrow(const engine::Camera* camera);
   void UpdateLeaderBars(const engine::Camera& camera, float cameraScale);
   void ComputeBoundEdges();
-  engine::Vector2 edgesFor_;  // the rect size _boundEdges were computed for
+  /// The panels to keep clear as they show now, in the finder's space.
+  std::vector<engine::Rect> ShownPanels() const;
+  engine::Rect edgesFor_;                // the finder's rect _boundEdges were computed for
+  std::vector<engine::Rect> panelsFor_;  // and the panels
 };

@@ -80,6 +80,64 @@ TEST_F(UIPlayerFinderTest, ClippingFollowsAResizedWindow) {
   EXPECT_EQ(finder->_boundEdges[1], Vector2(r.width / 2 - 64, r.height / 2 - 64));
 }
 
+TEST_F(UIPlayerFinderTest, ClearAreaIsTheLargestRectangleAroundTheCentreOffThePanels) {
+  const Rect screen(-540, -960, 1080, 1920);  // portrait canvas units, centre at the origin
+  const Rect rankList(-516, 540, 500, 264), miniMap(240, 390, 400, 400), clock(-150, 820, 300, 112);
+  const Rect banner(-540, -960, 1080, 150);
+  const Rect landscape(-960, -540, 1920, 1080);
+  struct Case {
+    const char* what;
+    Rect full;
+    std::vector<Rect> panels;
+    Rect clear;
+  };
+  const Case cases[] = {
+      {"no panels: the border inset", screen, {}, Rect(-476, -896, 952, 1792)},
+      {"portrait HUD: full width under the lowest top panel, over the banner",
+       screen,
+       {clock, rankList, miniMap, banner},
+       Rect(-476, -746, 952, 1072)},
+      {"landscape HUD: the column between the side panels beats the wider strip under the rank list",
+       landscape,
+       {Rect(-936, 120, 500, 264), Rect(520, 0, 400, 400), Rect(-150, 400, 300, 112), Rect(-960, -540, 1920, 150)},
+       Rect(-372, -326, 828, 662)},
+      {"a panel over the centre leaves no room: the border inset",
+       screen,
+       {Rect(-50, -50, 100, 100)},
+       Rect(-476, -896, 952, 1792)},
+      {"a panel off the canvas changes nothing", screen, {Rect(-540, 2000, 1080, 200)}, Rect(-476, -896, 952, 1792)},
+  };
+  for (const Case& c : cases) {
+    const Rect r = UIPlayerFinder::ClearArea(c.full, c.panels, 64.0f);
+    EXPECT_NEAR(r.x, c.clear.x, 1e-3f) << c.what;
+    EXPECT_NEAR(r.y, c.clear.y, 1e-3f) << c.what;
+    EXPECT_NEAR(r.width, c.clear.width, 1e-3f) << c.what;
+    EXPECT_NEAR(r.height, c.clear.height, 1e-3f) << c.what;
+  }
+}
+
+TEST_F(UIPlayerFinderTest, PinnedBarsStayOffTheHudPanels) {
+  // A strip over the bottom quarter of the screen, as the ad banner is.
+  auto* strip = CreateUiObject("BottomStrip", hud.canvas->transform())->GetComponent<RectTransform>();
+  strip->anchorMin = Vector2(0, 0);
+  strip->anchorMax = Vector2(1, 0);
+  strip->pivot = Vector2(0.5f, 0);
+  strip->sizeDelta = Vector2(0, 480);
+  finder->keepClear = {Ref<RectTransform>(strip)};
+  PlayerAgent* north = Join(1, 4, kViewCentre + Vector3(0, 0, 300));  // down on screen
+  Frame();
+  Vector3 corners[4];
+  strip->GetWorldCorners(corners);
+  const float stripTop = finder->transform()->InverseTransformPoint(corners[1]).y;
+  ASSERT_NE(Bar(north), nullptr);
+  EXPECT_NEAR(At(Bar(north)).y, stripTop + 64.0f, 1e-2f);
+  // The strip goes: the bars take the whole screen again.
+  strip->gameObject()->SetActive(false);
+  Frame();
+  const Rect r = finder->GetComponent<RectTransform>()->rect();
+  EXPECT_NEAR(At(Bar(north)).y, -r.height / 2 + 64.0f, 1e-2f);
+}
+
 TEST_F(UIPlayerFinderTest, BorderClippingFollowsTheLineFromTheCentre) {
   const std::array<Vector2, 4> edges{Vector2(-100, 200), Vector2(100, 200), Vector2(100, -200), Vector2(-100, -200)};
   struct Case {
@@ -138,7 +196,9 @@ TEST_F(UIPlayerFinderTest, LeaderInViewGetsItsBarAboveItsHead) {
   EXPECT_TRUE(TitleShown(bar));
   EXPECT_FLOAT_EQ(ArrowFlip(bar), 1.0f);
   EXPECT_NEAR(ArrowOff(bar, 0.0f), 0.0f, 1e-3f);
-  EXPECT_EQ(bar->mRollNumber->text, "12");
+  EXPECT_EQ(bar->mRollNumber->targetValue(), 12.0f);
+  for (int i = 0; i < 120; ++i) Frame();  // two seconds: the number has glided there
+  EXPECT_EQ(bar->mRollNumber->textLabel->text, "12");
 }
 
 TEST_F(UIPlayerFinderTest, OffScreenBarsPinToTheBorderAndPointFromThePlayer) {
@@ -172,7 +232,7 @@ TEST_F(UIPlayerFinderTest, JoinMakesOneBarWithTheTeamAndQuitRemovesIt) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->mNameText->text, "Rival1");
   EXPECT_EQ(bar->rankIcon->index(), 4);
-  EXPECT_EQ(bar->mRollNumber->text, "9");
+  EXPECT_EQ(bar->mRollNumber->targetValue(), 9.0f);
   EXPECT_EQ(bar->circleImage->color, Color(0.2f, 0.5f, 1.0f, 1.0f));
   EXPECT_EQ(bar->arrowImage->color, Color(0.2f, 0.5f, 1.0f, 1.0f));
   // The player's bar reads apart from the rivals'.
@@ -180,6 +240,7 @@ TEST_F(UIPlayerFinderTest, JoinMakesOneBarWithTheTeamAndQuitRemovesIt) {
   EXPECT_FALSE(bar->playerMark->activeSelf());
   EXPECT_EQ(Bar(player)->titleFrame->index(), 1);
   EXPECT_TRUE(Bar(player)->playerMark->activeSelf());
+  EXPECT_GT(Bar(player)->transform()->GetSiblingIndex(), bar->transform()->GetSiblingIndex()) << "drawn over rivals";
 
   Ref<GameObject> barObject(bar->gameObject());
   hud.world.registry->RemoveLeader(rival);

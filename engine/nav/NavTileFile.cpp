@@ -31,10 +31,12 @@ uint64_t Checksum(const unsigned char* p, size_t n) {
   return h;
 }
 
+// Grown then copied: GCC 12 at -O3 wrongly reports an overflow in a ranged insert of these few bytes.
 template <class T>
 void Put(std::vector<unsigned char>& out, T v) {
-  const auto* b = reinterpret_cast<const unsigned char*>(&v);
-  out.insert(out.end(), b, b + sizeof v);
+  const size_t at = out.size();
+  out.resize(at + sizeof v);
+  std::memcpy(out.data() + at, &v, sizeof v);
 }
 
 // Reads forward through a byte buffer; every read checks what is left.

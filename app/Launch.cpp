@@ -246,8 +246,17 @@ int Run(const LaunchOptions& o) {
 
     if (o.autoplay.value_or(fixedStep)) {
       AutoPlayer* bot = AutoPlayer::Spawn();  // survives the reloads between matches
-      if (auto* pilot = bot ? bot->GetComponent<WindowPilot>() : nullptr) pilot->takeExtraTime = o.takeExtraTime;
-      if (bot && o.meta) bot->gameObject()->AddComponent<MetaPlanner>();  // before the pilot presses start
+      WindowPilot* pilot = bot ? bot->GetComponent<WindowPilot>() : nullptr;
+      if (pilot) pilot->takeExtraTime = o.takeExtraTime;
+      if (bot && o.meta) {
+        Ref<MetaPlanner> planner(bot->gameObject()->AddComponent<MetaPlanner>());
+        // The choices between matches are made before the pilot presses start.
+        if (pilot)
+          pilot->readyToStart = [planner] {
+            const MetaPlanner* p = planner.get();
+            return !p || !p->Pending();
+          };
+      }
     }
     std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep);
     if (runner) runner->BeforeFirstScene();

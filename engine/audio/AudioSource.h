@@ -55,6 +55,8 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
   /// Seconds into the main clip (0 when it is not playing).
   float time() const;
+  /// One-shots sounding now: each PlayOneShot adds one until its clip has played out.
+  int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
 
   /// Plays `clip` once at a world position from a temporary object, placed by the listener.
   static void PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, const Vector3& position, float volume = 1.0f);

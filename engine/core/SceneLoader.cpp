@@ -72,7 +72,10 @@ GameObject* SceneLoader::BuildNode(const Json& node, Build& b, Transform* parent
       b.ctx.Error(ChildPath(parentPath, name), "template '" + prefabPath + "' could not be loaded");
       return nullptr;
     }
-    go = InstantiateObject(prefab, nullptr);  // a template: copied into scene 0, asleep
+    // Under a parent the copy stays where the parent is being built (asleep, like the rest of the
+    // tree): made live at once, a template's copy would wake in the running scene and keep
+    // listening there after it was moved into the template.
+    go = InstantiateObject(prefab, parent, false);
     fromPrefab = true;
     if (name.empty()) name = prefab->name();
   } else {

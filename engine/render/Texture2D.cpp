@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -99,7 +100,16 @@ Color Texture2D::GetPixel(int x, int y) const {
   return Color(floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]);
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromRenderTexture(std::shared_ptr<RenderTexture> target) {
+  if (!target) return nullptr;
+  auto t = std::make_shared<Texture2D>(target->width(), target->height());
+  t->name = target->name;
+  t->renderTexture_ = std::move(target);
+  return t;
+}
+
 unsigned Texture2D::glHandle() {
+  if (renderTexture_) return renderTexture_->Create() ? renderTexture_->colorTexture() : 0;
   if (uploaded_ == version_ && handle_) return handle_;
   DecodePending();
   if (!handle_) glGenTextures(1, &handle_);

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 enum class TextureFormat { RGBA32, RGBAFloat };
 enum class FilterMode { Point, Bilinear };
 /// How a loaded image's colours relate to its alpha: as stored, or multiplied by it on load.
@@ -29,6 +31,11 @@ class Texture2D {
   static std::shared_ptr<Texture2D> Load(const std::string& path, ImageAlpha alpha = ImageAlpha::Straight);
   /// A shared 1x1 white texture (the default for every texture slot).
   static const std::shared_ptr<Texture2D>& white();
+  /// A texture that samples what cameras draw into `target` (kept alive with it), so the UI can
+  /// show a live camera picture; it has no pixels of its own.
+  static std::shared_ptr<Texture2D> FromRenderTexture(std::shared_ptr<RenderTexture> target);
+  /// The render texture shown, or null for a texture with its own pixels.
+  const std::shared_ptr<RenderTexture>& renderTexture() const { return renderTexture_; }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -65,6 +72,7 @@ class Texture2D {
   ImageAlpha pendingAlpha_ = ImageAlpha::Straight;
   std::vector<float> floats_;
   unsigned handle_ = 0;
+  std::shared_ptr<RenderTexture> renderTexture_;
   uint32_t version_ = 1, uploaded_ = 0;
 };
 

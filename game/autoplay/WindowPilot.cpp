@@ -4,6 +4,10 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/LevelManager.h"
+#include "game/services/sim/AdSimulator.h"
+#include "game/ui/home/UIHome.h"
+#include "game/ui/home/UIPopRankUp.h"
 #include "game/ui/kit/UIManager.h"
 #include "game/ui/screens/UIGameDieOut.h"
 #include "game/ui/screens/UIGamePaused.h"
@@ -31,22 +35,55 @@ Button* ButtonNamed(GameObject* window, const std::string& name) {
 }
 }  // namespace
 
-GameObject* WindowPilot::OpenWindow() const {
-  const UIManager* ui = UIManager::Instance();
-  if (!ui) return nullptr;
-  if (auto* w = ui->FindOpenWindow<UIPopExtraTime>()) return w->gameObject();
-  if (auto* w = ui->FindOpenWindow<UIGamePaused>()) return w->gameObject();
-  if (auto* w = ui->FindOpenWindow<UIGameResult>()) return w->gameObject();
-  if (auto* w = ui->FindOpenWindow<UIGameDieOut>()) return w->gameObject();
+WindowPilot* WindowPilot::Find() {
+  Engine* e = Engine::Get();
+  if (!e) return nullptr;
+  for (Transform* root : e->Roots(Engine::kDontDestroyOnLoadScene))
+    if (auto* pilot = root->gameObject()->GetComponent<WindowPilot>(); pilot && !root->gameObject()->isDestroying())
+      return pilot;
   return nullptr;
 }
 
-std::string WindowPilot::WantedButton() const {
-  GameObject* window = OpenWindow();
-  if (!window) return {};
-  if (window->GetComponent<UIPopExtraTime>()) return takeExtraTime ? "video" : "close";
-  return "close";
+WindowPilot* WindowPilot::EnsureStarter() {
+  WindowPilot* pilot = Find();
+  if (!pilot) {
+    GameObject* go = GameObject::Create("[WindowPilot]");
+    Object::DontDestroyOnLoad(go);
+    pilot = go->AddComponent<WindowPilot>();
+    pilot->pressEndWindows = false;  // nobody asked for the rest of the automatic player
+  }
+  pilot->pressStart = true;
+  return pilot;
 }
+
+WindowPilot::Wanted WindowPilot::EndWindow() const {
+  const UIManager* ui = UIManager::Instance();
+  if (!ui || !pressEndWindows) return {};
+  if (auto* w = ui->FindOpenWindow<UIPopExtraTime>())
+    return {w->gameObject(), takeExtraTime ? "video" : "close", readSeconds};
+  if (auto* w = ui->FindOpenWindow<UIGamePaused>()) return {w->gameObject(), "close", readSeconds};
+  if (auto* w = ui->FindOpenWindow<UIGameResult>()) return {w->gameObject(), "close", readSeconds};
+  if (auto* w = ui->FindOpenWindow<UIGameDieOut>()) return {w->gameObject(), "close", readSeconds};
+  return {};
+}
+
+WindowPilot::Wanted WindowPilot::HomeStart() const {
+  const UIManager* ui = UIManager::Instance();
+  const LevelManager* level = LevelManager::Instance();
+  if (!ui || !pressStart || !level || level->GameReady) return {};
+  // A rank-up over the home screen is read and closed first: start lies under it.
+  if (auto* w = ui->FindOpenWindow<UIPopRankUp>()) return {w->gameObject(), "close", readSeconds};
+  UIHome* home = ui->FindOpenWindow<UIHome>();
+  if (!home || (readyToStart && !readyToStart())) return {};
+  return {home->gameObject(), "start", 0.0f};  // at once: that is what starting matches means
+}
+
+WindowPilot::Wanted WindowPilot::Choose() const {
+  Wanted w = EndWindow();
+  return w.window ? w : HomeStart();
+}
+
+std::string WindowPilot::WantedButton() const { return Choose().button; }
 
 void WindowPilot::OnDisable() {
   if (pressed_) Input::InjectPointerUp(at_);
@@ -57,24 +94,39 @@ void WindowPilot::Update() {
   if (pressed_) {  // a click is a press in one frame and its release in the next
     Input::InjectPointerUp(at_);
     pressed_ = false;
-    looked_ = readSeconds - retrySeconds;
+    looked_ = pressedAfter_ - retrySeconds;
     return;
   }
-  GameObject* window = OpenWindow();
-  if (!window) {
+  // A simulated ad over the game takes every press; whoever watches ads closes it, and the
+  // windows below get a fresh look afterwards.
+  if (const AdSimulator* ads = AdSimulator::Existing(); ads && (ads->videoOpen() || ads->interstitialOpen())) {
+    looked_ = 0.0f;
+    return;
+  }
+  const Wanted wanted = Choose();
+  if (!wanted.window) {
     windowId_ = 0;
     return;
   }
-  if (window->GetInstanceID() != windowId_) {
-    windowId_ = window->GetInstanceID();
+  const int id = wanted.window->GetInstanceID();
+  if (id != windowId_) {
+    windowId_ = id;
     looked_ = 0.0f;
   }
   looked_ += Time::unscaledDeltaTime;
-  if (looked_ < readSeconds) return;
-  Button* button = ButtonNamed(window, WantedButton());
+  if (looked_ < wanted.readSeconds) return;
+  // A video is asked for once; pressing again while it plays would only ask the window again.
+  if (wanted.button == "video" && videoAskedOn_ == id) return;
+  Button* button = ButtonNamed(wanted.window, wanted.button);
   if (!button || !button->IsInteractable()) return;
-  at_ = ScreenCentre(button->gameObject());
-  Log::Info("automatic player: presses \"{}\" on {} at {:.2f} s", button->gameObject()->name(), window->name(),
+  if (wanted.button == "video") videoAskedOn_ = id;
+  pressedAfter_ = wanted.readSeconds;
+  Press(*button, *wanted.window);
+}
+
+void WindowPilot::Press(Button& button, GameObject& window) {
+  at_ = ScreenCentre(button.gameObject());
+  Log::Info("automatic player: presses \"{}\" on {} at {:.2f} s", button.gameObject()->name(), window.name(),
             Time::time);
   Input::InjectPointerDown(at_);
   pressed_ = true;

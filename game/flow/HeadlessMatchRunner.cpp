@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Core.h"
+#include "game/autoplay/WindowPilot.h"
 #include "game/core/AgentManager.h"
 #include "game/core/IAgent.h"
 #include "game/core/LevelManager.h"
@@ -38,6 +39,10 @@ uint64_t SplitMix(uint64_t x) {
 // Simulated seconds the end windows get to bring the game home before the runner resets it itself
 // (a run without the automatic player has nobody to press their buttons).
 constexpr double kEndWindowSeconds = 30.0;
+
+// Seconds the home screen gets to be started from (a rank-up on the way first) before an
+// autostarted run gives up: a scene without a working start button would wait for ever.
+constexpr double kStartSeconds = 60.0;
 
 double Rounded(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
@@ -221,10 +226,15 @@ void HeadlessMatchRunner::AfterFrame() {
         return;
       }
       // One whole frame in the scene: its components have started and the home screen is up.
-      if (++framesInScene_ >= 1) OnSceneReady(gm);
+      if (++framesInScene_ >= 1) OnSceneReady();
       return;
     case Phase::WaitStart:
-      if (LevelManager* level = LevelManager::Instance(); level && level->GameReady) BeginMatch();
+      if (LevelManager* level = LevelManager::Instance(); level && level->GameReady) {
+        BeginMatch();
+      } else if (options_.autostart && Time::unscaledTime - waitStartedAt_ > kStartSeconds) {
+        Fail("nobody could press start on the home screen within " + std::to_string(static_cast<int>(kStartSeconds)) +
+             " seconds");
+      }
       return;
     case Phase::Running:
       tally_.Sample();
@@ -256,7 +266,7 @@ void HeadlessMatchRunner::AfterFrame() {
   }
 }
 
-void HeadlessMatchRunner::OnSceneReady(GameManager* gm) {
+void HeadlessMatchRunner::OnSceneReady() {
   if (!LevelManager::Instance() || !AgentManager::Instance()) {
     Fail("the scene has no LevelManager or AgentManager, so no match can be played");
     return;
@@ -265,12 +275,10 @@ void HeadlessMatchRunner::OnSceneReady(GameManager* gm) {
     phase_ = Phase::Done;
     return;
   }
-  if (options_.autostart) {
-    gm->StartGame();
-    BeginMatch();
-    return;
-  }
-  phase_ = Phase::WaitStart;  // the player presses start
+  // With autostart the automatic player's pilot clicks the home screen's start, as a player would.
+  if (options_.autostart) WindowPilot::EnsureStarter();
+  phase_ = Phase::WaitStart;
+  waitStartedAt_ = Time::unscaledTime;
 }
 
 void HeadlessMatchRunner::BeginMatch() {

@@ -16,7 +16,7 @@ class GameManager;
 struct HeadlessMatchOptions {
   int matches = 0;                  // matches to play before the run ends; 0 = no match loop
   std::optional<int> seed;          // locks every match's seed
-  bool autostart = false;           // press start once the home screen would show
+  bool autostart = false;           // the pilot presses start once the home screen shows
   uint64_t engineSeed = 1;          // seeds the game's time-seeded draws when they must repeat
   bool repeatableTimeSeeds = true;  // time-seeded draws from the engine seed, not the wall clock
   std::string dumpStatePath;        // "" = no state dump
@@ -57,7 +57,7 @@ class HeadlessMatchRunner {
  private:
   enum class Phase { WaitScene, WaitStart, Running, WaitReload, Done };
   void Fail(const std::string& why);
-  void OnSceneReady(GameManager* gm);
+  void OnSceneReady();
   void BeginMatch();
   void EndMatch();
   engine::OrderedJson MatchLine();

@@ -43,17 +43,17 @@ TEST(EndWindowsFlow, TwoMatchesRunThroughThePauseTheOfferAndTheResultToTheHomeSc
     lines = runner.lines();
     const GameSave::SaveData& save = GameSave::Data();
     ASSERT_EQ(lines.size(), 2u);
-    int coins = 0, exp = 0;
-    for (const auto& line : lines) {
-      coins += line["coins"].get<int>();
-      exp += line["expAdd"].get<int>();
-    }
+    int coins = 0;
+    for (const auto& line : lines) coins += line["coins"].get<int>();
     if (lines[0]["result"] == "complete" && lines[1]["result"] == "complete") {
       EXPECT_EQ(save.level, 2);
     }
     EXPECT_EQ(save.playCount, 2);
     EXPECT_EQ(save.gold, coins);
-    EXPECT_EQ(save.expAdd, exp);
+    // The home screen's rank bar took the first match's experience onto the bar between the
+    // matches; the last match's waits for the next home screen.
+    EXPECT_EQ(save.expAdd, lines[1]["expAdd"].get<int>());
+    EXPECT_GT(save.exp + save.userRank, 0);
     // What the result window saved is on the device too.
     const std::string stored = Prefs::GetString("gameGameSave+SaveData");
     EXPECT_NE(stored.find("\"playCount\":2"), std::string::npos) << stored;

@@ -75,6 +75,8 @@ class RankScreensScreenshot : public ::testing::Test {
     root_ = Instantiate(Resources::LoadPrefab("ui/UIRoot"));
     ASSERT_NE(root_, nullptr);
     if (Transform* hud = root_->transform()->Find("UIGameMain")) hud->gameObject()->SetActive(false);
+    // The root's own home screen (with a bar of its own) gives way to the bar under test.
+    if (Transform* home = root_->transform()->Find("UIHome")) home->gameObject()->SetActive(false);
     GameObject* sky = CreateUiObject("Sky", root_->transform());
     sky->GetComponent<RectTransform>()->Stretch();
     sky->AddComponent<Image>()->color = Color(0.42f, 0.72f, 0.93f, 1.0f);

@@ -22,6 +22,17 @@ class I18NText : public engine::Behaviour {
   std::vector<std::string> _params;
   std::vector<I18NFonts> _fonts;  // this label's own entries
 
+  I18NText() = default;
+  /// A copy (Instantiate) starts unbound and finds its own text when first enabled: a template
+  /// that was enabled while loading keeps its text, its key and its listeners to itself.
+  I18NText(const I18NText& o)
+      : Behaviour(o),
+        _customKey(o._customKey),
+        _dontOverwrite(o._dontOverwrite),
+        _params(o._params),
+        _fonts(o._fonts) {}
+  I18NText& operator=(const I18NText&) = delete;
+
   /// With `invalidateKey` the key is read again from the text first; then translates.
   void updateTranslation(bool invalidateKey);
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/core/SceneLoader.h"
@@ -29,6 +31,15 @@ struct Spawner : Behaviour {
   }
 };
 ENGINE_TEST_COMPONENT(Spawner);
+
+// Counts its wake-ups, by object: which copies were ever live.
+struct Waker : Behaviour {
+  static inline std::vector<std::string> awake;
+  void Awake() override { awake.push_back(gameObject()->isTemplate() ? "template" : "live"); }
+  template <class V>
+  void Visit(V&) {}
+};
+ENGINE_TEST_COMPONENT(Waker);
 
 class LoaderTest : public ::testing::Test {
  protected:
@@ -204,6 +215,18 @@ TEST_F(LoaderTest, ChildrenNestedTooDeepAreCutWithOneError) {
   ASSERT_TRUE(SceneManager::LoadSceneImmediate("TooDeep"));
   EXPECT_EQ(Log::Count(LogLevel::Error), 1);
   EXPECT_EQ(depthBelow(e.Roots(e.activeSceneHandle()).at(0)), SceneLoader::kMaxDepth);
+}
+
+TEST_F(LoaderTest, ATemplateNestedInATemplateStaysAsleepUntilACopyGoesLive) {
+  Write("prefabs/Badge.json", R"({"name":"Badge","components":[{"type":"Waker"}]})");
+  Write("prefabs/Panel.json", R"({"name":"Panel","children":[{"name":"Badge","prefab":"prefabs/Badge"}]})");
+  Write("scenes/Home.json", R"({"objects":[{"name":"Home","prefab":"prefabs/Panel"}]})");
+  Engine e;
+  Waker::awake.clear();
+  ASSERT_NE(Resources::LoadPrefab("prefabs/Panel"), nullptr);
+  EXPECT_TRUE(Waker::awake.empty()) << "loading templates wakes nothing";
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("Home"));
+  EXPECT_EQ(Waker::awake, std::vector<std::string>{"live"}) << "only the scene's copy wakes, once";
 }
 
 TEST_F(LoaderTest, TemplatesThatContainThemselvesAreRefused) {

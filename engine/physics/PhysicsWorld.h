@@ -101,7 +101,9 @@ class PhysicsWorld {
   /// after a step does it.
   void RebuildQueryGrid();
 
-  // Queries behind the `Physics` functions.
+ private:
+  // Queries behind the `Physics` functions, which game code calls instead.
+  friend class Physics;
   int OverlapCircle(const Vector3& center, float radius, std::span<Collider*> results, uint32_t mask,
                     QueryTriggers triggers);
   std::vector<Collider*> OverlapCircleAll(const Vector3& center, float radius, uint32_t mask, QueryTriggers triggers);
@@ -110,7 +112,6 @@ class PhysicsWorld {
   std::vector<RaycastHit> RaycastEvery(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        uint32_t mask, QueryTriggers triggers);
 
- private:
   // How the physics components join and leave the world: reached only through PhysicsMembership
   // (engine/physics/PhysicsMembership.h), the engine-internal side of this class.
   friend class PhysicsMembership;

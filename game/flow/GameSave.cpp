@@ -82,6 +82,9 @@ void ClampMember(const char* name, int& value, int lo, int hi) {
 constexpr int kMaxCount = 1'000'000'000;  // leaves room for what a match adds
 constexpr int kMaxRank = 99;
 constexpr int kMaxUpgradeLevel = 9999;
+// The home screen's rank bar fills one rank per cycle with touches blocked: a pending amount of
+// ten best matches, and at most two ranks' worth inside the current one, is all play can leave.
+constexpr int kMaxPendingExp = 400;
 
 }  // namespace
 
@@ -90,11 +93,11 @@ void GameSave::SaveData::ClampToValidRanges() {
                               {"playCount", &playCount},
                               {"gold", &gold},
                               {"collectPeople", &collectPeople},
-                              {"exp", &exp},
-                              {"expAdd", &expAdd},
                               {"highScore", &highScore}})
     ClampMember(name, *member, 0, kMaxCount);
   ClampMember("userRank", userRank, 0, kMaxRank);
+  ClampMember("exp", exp, 0, 2 * ConfigManager::GetRankMaxExp(userRank));
+  ClampMember("expAdd", expAdd, 0, kMaxPendingExp);
   const int skinLevels = static_cast<int>(ConfigManager::SkinIdList.size());
   ClampMember("userSkinIndex", userSkinIndex, 0, std::max(skinLevels - 1, 0));
   ClampMember("skinRewardLevel", skinRewardLevel, 0, skinLevels);

@@ -151,7 +151,8 @@ TEST_F(GameSaveTest, StoredMembersOutOfRangeAreClampedAndWhatIsWrittenReadsBack)
   // playCount overflowed at the next start; the negative upgrade level wrapped into the biggest
   // start bonus.
   Prefs::SetString(GameSave::SaveKey(), R"({"playCount":2147483647,"levelStartBigger":-2147483648,"gold":99999999999,)"
-                                        R"("userSkinIndex":500,"userRank":-3,"unlockBuildings":[0,7,-1,3],"level":5})");
+                                        R"("userSkinIndex":500,"userRank":-3,"unlockBuildings":[0,7,-1,3],"level":5,)"
+                                        R"("exp":1000000000,"expAdd":-5})");
   Log::ResetForTests();
   GameSave::Load();
   const auto& d = GameSave::Data();
@@ -160,10 +161,12 @@ TEST_F(GameSaveTest, StoredMembersOutOfRangeAreClampedAndWhatIsWrittenReadsBack)
   EXPECT_EQ(d.gold, 1'000'000'000);
   EXPECT_EQ(d.userSkinIndex, 17);  // the last skin level
   EXPECT_EQ(d.userRank, 0);
+  EXPECT_EQ(d.exp, 80);  // two ranks' worth at rank 0: a bar that fills for seconds, not hours
+  EXPECT_EQ(d.expAdd, 0);
   EXPECT_EQ(d.unlockBuildings, (std::vector<int>{0, 3, 0, 3}));
   EXPECT_EQ(d.level, 5);
   EXPECT_TRUE(GameSave::LastBackupKey().empty());  // clamped, not thrown away
-  EXPECT_EQ(Log::Count(LogLevel::Warning), 7);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 9);
 
   GameSave::Data().userName = "cut\xE5\xBF";  // a name cut mid-character threw when saved
   GameSave::Save();

@@ -98,6 +98,11 @@ bool NavSystem::Build() {
   std::string error;
   world_ = NavWorld::Create(settings, ground, baked, error, layerStore_.get());
   if (!world_) {
+    // A scene with no ground and nobody to walk it (a viewer, a menu) needs no mesh: nothing to say.
+    if (ground.empty() && agents_.empty()) {
+      lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      return false;
+    }
     Log::WarningOnce("nav:build:" + error, "navigation: no mesh for scene " + SceneManager::GetActiveScene().name +
                                                ": " + error + " (add a NavMeshGround to the ground object)");
     lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -1,6 +1,5 @@
 #include "engine/nav/NavTileFile.h"
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -16,6 +15,7 @@ namespace {
 constexpr char kMagic[8] = {'T', 'G', 'N', 'A', 'V', 'T', '0', '1'};
 constexpr uint32_t kMaxTiles = 1u << 16;
 constexpr uint32_t kMaxTileBytes = 1u << 24;
+constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;  // far above any city's tiles
 
 // FNV-1a over 8-byte words: the file is megabytes, and a launch reads it before its first frame.
 uint64_t Checksum(const unsigned char* p, size_t n) {
@@ -92,7 +92,12 @@ NavTileFile::ReadResult NavTileFile::Read(const std::filesystem::path& file, uin
                                           std::string& error) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return ReadResult::Missing;
-  std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxFileBytes) {
+    error = file.string() + " is too big to be navigation tiles";
+    return ReadResult::Damaged;
+  }
+  std::vector<unsigned char> bytes(static_cast<size_t>(size));
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
     error = "cannot read " + file.string();

@@ -79,6 +79,10 @@ WindowPilot::Wanted WindowPilot::HomeStart() const {
 }
 
 WindowPilot::Wanted WindowPilot::Choose() const {
+  // While the touch blocker is up (the rank bar filling) no press gets through: wait for it to
+  // go, then press at once, so the click lands on the same frame however long it was up.
+  if (const UIManager* ui = UIManager::Instance(); ui && ui->mUILockMask && ui->mUILockMask->activeInHierarchy())
+    return {};
   Wanted w = EndWindow();
   return w.window ? w : HomeStart();
 }

@@ -88,7 +88,7 @@ void UICollectState::Update() {
   }
   GameObject* help = mHelpTipsBar.get();
   // The press that opened the tips must not close them in the same frame.
-  if (help && help->activeSelf() && Input::GetMouseButtonDown(0) && !Tweens::IsTweening(TweenTag(help->transform())))
+  if (help && help->activeSelf() && Input::GetMouseButtonDown(0) && !Tweens::IsTweening(TweenTag(help)))
     help->SetActive(false);
 }
 

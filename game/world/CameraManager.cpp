@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
@@ -76,6 +77,10 @@ void CameraManager::OnDisable() {
 
 void CameraManager::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
+  if (hazeTaken_) {  // the next scene starts from its own band, not from a stepped-back one
+    RenderSettings::fogStartDistance = hazeStart_;
+    RenderSettings::fogEndDistance = hazeEnd_;
+  }
 }
 
 void CameraManager::SetTarget(Transform* t) {
@@ -183,4 +188,22 @@ void CameraManager::LateUpdate() {
     cam->transform()->set_localPosition(Vector3::Lerp(cam->transform()->localPosition(), curCameraPosition, dt));
     if (portraitFieldOfView > 0.0f) cam->fieldOfView = FieldOfViewFor(cam->aspect(), portraitFieldOfView);
   }
+  KeepHazeBehindTheCrowd();
+}
+
+// The fog band is set for the closest view. A camera that stepped back for a big crowd would
+// look at the crowd through a third of the haze, so the band moves back with it.
+void CameraManager::KeepHazeBehindTheCrowd() {
+  const Camera* cam = _camera.get();
+  if (!cam) return;
+  const float distance = cam->transform()->localPosition().magnitude();
+  if (!hazeTaken_) {
+    hazeTaken_ = true;
+    hazeStart_ = RenderSettings::fogStartDistance;
+    hazeEnd_ = RenderSettings::fogEndDistance;
+    hazeFromDistance_ = distance;
+  }
+  const float back = std::max(0.0f, distance - hazeFromDistance_);
+  RenderSettings::fogStartDistance = hazeStart_ + back;
+  RenderSettings::fogEndDistance = hazeEnd_ + back;
 }

@@ -82,8 +82,14 @@ class CameraManager : public engine::Behaviour {
  private:
   void SelectLeaderByKey();
   void FadeBuildingsInTheWay();
+  /// Moves the scene's haze back as far as the camera has stepped back from where it started.
+  void KeepHazeBehindTheCrowd();
 
   static inline engine::Ref<CameraManager> instance_;
   // The view the match starts with, where a small crowd returns when the shop closes.
   engine::Vector3 startCameraPosition_ = engine::Vector3::zero;
+  // The scene's own fog band, taken on the first frame and given back when the rig goes.
+  bool hazeTaken_ = false;
+  float hazeStart_ = 0.0f, hazeEnd_ = 0.0f;
+  float hazeFromDistance_ = 0.0f;  // the camera's distance from the rig when the band was taken
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/collect/BuildingViewManager.h"
 #include "game/collect/UICollectState.h"
@@ -53,6 +54,17 @@ class CollectSceneFlow : public ::testing::Test {
     }
   }
   static std::string ActiveScene() { return SceneManager::GetActiveScene().name; }
+  // A click as the player makes it, pressed and released in one frame at the button's centre.
+  void Click(const std::string& button) {
+    GameObject* b = Panel() ? Panel()->transform()->Find(button)->gameObject() : nullptr;
+    ASSERT_NE(b, nullptr) << button;
+    Vector3 c[4];
+    b->GetComponent<RectTransform>()->GetWorldCorners(c);
+    const Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+    Input::InjectPointerDown(at);
+    Input::InjectPointerUp(at);
+    Run(1.0f / 60.0f);
+  }
   static CollectMode::UICollectState* Panel() {
     GameObject* go = GameObject::Find("UICollectState");
     return go ? go->GetComponent<CollectMode::UICollectState>() : nullptr;
@@ -94,6 +106,24 @@ TEST_F(CollectSceneFlow, TheCollectButtonOpensTheCityAndBackSavesWhatWasRevealed
   GameSave::Load();
   EXPECT_EQ(GameSave::Data().unlockBuildings[3], 3);
   EXPECT_EQ(GameSave::Data().unlockBuildings[7], 3);
+}
+
+TEST_F(CollectSceneFlow, TheHelpTipsOpenOnTheirButtonAndCloseAtTheNextTouch) {
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameCollect"));
+  Run(0.1f);
+  ASSERT_NE(Panel(), nullptr);
+  GameObject* help = Panel()->mHelpTipsBar.get();
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->activeSelf());
+  Click("show_help_tips");
+  EXPECT_TRUE(help->activeSelf()) << "the click that opens them does not close them";
+  Run(0.6f);
+  EXPECT_NEAR(help->transform()->localScale().x, 1.0f, 1e-3f);
+  Input::InjectPointerDown({270, 480});
+  Run(1.0f / 60.0f);
+  Input::InjectPointerUp({270, 480});
+  Run(1.0f / 60.0f);
+  EXPECT_FALSE(help->activeSelf());
 }
 
 }  // namespace

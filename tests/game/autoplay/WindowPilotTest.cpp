@@ -97,3 +97,39 @@ TEST(WindowPilotTest, WaitsWhileASimulatedAdCoversTheGame) {
   run(pilot->readSeconds + 0.2f);
   EXPECT_EQ(clicks, 1) << "the window below gets its press once the ad is gone";
 }
+
+TEST(WindowPilotTest, PressesNothingWhileTheTouchBlockerIsUp) {
+  Screen::SetSize(540, 960);
+  uitest::UiWorld world;
+  GameObject* root = world.Ui("UIRoot");
+  root->SetActive(false);
+  GameObject* lock = world.Ui("Lock", root);
+  auto* ui = root->AddComponent<UIManager>();
+  ui->mUILockMask = lock;
+  root->SetActive(true);
+  GameObject* window = world.Ui("Pause", root);
+  window->SetActive(false);
+  GameObject* close = world.Ui("close", window);
+  close->GetComponent<RectTransform>()->sizeDelta = Vector2(400, 160);
+  close->AddComponent<Image>()->raycastTarget = true;
+  int clicks = 0;
+  close->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  window->AddComponent<UIGamePaused>();
+  window->SetActive(true);
+  Input::Reset();
+  ui->LockUserTouch(true);
+
+  auto* pilot = GameObject::Create("Pilot")->AddComponent<WindowPilot>();
+  auto run = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+      Input::BeginFrame();
+      world.engine.Tick(1.0f / 60.0f);
+    }
+  };
+  run(pilot->readSeconds + 3 * pilot->retrySeconds);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(pilot->WantedButton(), "") << "nothing can be pressed under the blocker";
+  ui->LockUserTouch(false);
+  run(pilot->readSeconds + 0.2f);
+  EXPECT_EQ(clicks, 1);
+}

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "game/flow/GlobalEvents.h"
 #include "game/world/ISeeThrough.h"
 #include "tests/game/core/ControlWorld.h"
@@ -180,6 +181,24 @@ TEST(CameraFraming, EveryWindowShapeKeepsThePortraitFramingsWidthAndHeight) {
     // No wider than needed: the deciding side fits exactly.
     EXPECT_NEAR(c.widthDecides ? halfW : halfH, c.widthDecides ? portraitHalfW : portraitHalfH, 1e-4f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraManagerTest, HazeStepsBackWithTheCameraAndComesBackWhenTheRigGoes) {
+  const float start = RenderSettings::fogStartDistance, end = RenderSettings::fogEndDistance;
+  Grow(401);
+  for (int i = 0; i < 60 * 20; ++i) world.Frame();  // twenty seconds: the camera has glided there
+  const Camera* cam = world.camera->curCamera();
+  const float back = cam->transform()->localPosition().magnitude() - ControlWorld::kCameraLocal.magnitude();
+  ASSERT_GT(back, 30.0f) << "stepped back";
+  EXPECT_NEAR(RenderSettings::fogStartDistance, start + back, 1e-3f);
+  EXPECT_NEAR(RenderSettings::fogEndDistance, end + back, 1e-3f);
+  Object::DestroyImmediate(world.camera->gameObject());
+  EXPECT_EQ(RenderSettings::fogStartDistance, start);
+  EXPECT_EQ(RenderSettings::fogEndDistance, end);
 }
 
 }  // namespace

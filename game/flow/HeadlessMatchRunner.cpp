@@ -353,7 +353,10 @@ void HeadlessMatchRunner::EndMatch() {
     Fail("the GameManager went away before the match could be reset");
     return;
   }
-  // The end windows bring the game home (ResetGame); the runner waits for the reload.
+  // The end windows bring the game home (ResetGame); the runner waits for the reload. The next
+  // scene's start is pressed once that scene is ready, as in a new process: a pilot still asked to
+  // start would press it a frame earlier.
+  if (WindowPilot* pilot = WindowPilot::Find()) pilot->pressStart = false;
   resetByRunner_ = false;
   phase_ = Phase::WaitReload;
   waitStartedAt_ = Time::time;

@@ -10,7 +10,10 @@
 #include "game/services/IADManager.h"
 #include "game/ui/home/UIHome.h"
 #include "game/ui/kit/UIManager.h"
+#include "game/ui/skins/UISkinShop.h"
+#include "game/world/CameraManager.h"
 #include "tests/integration/HeadlessSession.h"
+#include "tests/support/RecordingAnalytics.h"
 
 using namespace engine;
 
@@ -117,6 +120,32 @@ TEST(HomeFlow, StartBiggerGivesTenFollowersAndStartsOnlyWhenTheVideoWasWatched) 
     EXPECT_EQ(leader->amount, before + given) << "ten followers for a watched video, none otherwise";
     EXPECT_EQ(GameSave::Data().playCount, c.starts ? 1 : 0);
   }
+}
+
+TEST(HomeFlow, TheSkinsButtonOpensTheShopWithTheCameraOnTheLeaderAndClosingItPutsTheCameraBack) {
+  HeadlessSession session("home-skins", 1);
+  RecordingAnalytics analytics;
+  session.engine().services().Provide<QorNative::Analytics::IAnalytics>(&analytics);
+  HeadlessMatchRunner runner({}, [](const std::string&) {});
+  ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
+  for (int frame = 0; frame < 120; ++frame) session.Frame(runner);
+  UIHome* home = OpenHome();
+  ASSERT_NE(home, nullptr);
+  CameraManager* camera = CameraManager::Instance();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->offset, Vector3(0, -2, 0)) << "the home screen's view";
+
+  HomeButton(home, "skins")->Press();
+  UISkinShop* shop = UIManager::Instance()->FindOpenWindow<UISkinShop>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(camera->offset, Vector3::zero);
+  EXPECT_EQ(analytics.Count("skins"), 1);
+
+  shop->OnButtonDown("close");
+  EXPECT_EQ(camera->offset, Vector3(0, -2, 0));
+  for (int frame = 0; frame < 60; ++frame) session.Frame(runner);
+  EXPECT_EQ(UIManager::Instance()->FindOpenWindow<UISkinShop>(), nullptr);
+  EXPECT_FALSE(MatchRunning());
 }
 
 }  // namespace

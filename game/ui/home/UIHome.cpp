@@ -16,9 +16,11 @@
 #include "game/flow/GlobalEvents.h"
 #include "game/flow/UnlockBuildingState.h"
 #include "game/ui/kit/I18NText.h"
+#include "game/ui/kit/UIManager.h"
 #include "game/ui/kit/UIPopAnimate.h"
 #include "game/ui/kit/WindowButtons.h"
 #include "game/ui/screens/ScreenServices.h"
+#include "game/ui/skins/UISkinShop.h"
 #include "game/world/BuildingsManager.h"
 #include "game/world/CameraManager.h"
 
@@ -109,6 +111,10 @@ void UIHome::OnButtonDown(const std::string& type) {
   } else if (type == "start+10") {
     PlayButtonSound("btn_buy");
     StartBigger();
+  } else if (type == "skins") {
+    PlayButtonSound("btn_click");
+    ReportEvent("skins");
+    OpenSkinShop();
   } else if (type == "collect") {
     PlayButtonSound("btn_click");
     ReportEvent("build");
@@ -117,6 +123,14 @@ void UIHome::OnButtonDown(const std::string& type) {
     PlayButtonSound("btn_click");
     if (GameObject* panel = mSettingPanel.get()) panel->SetActive(!panel->activeSelf());
   }
+}
+
+void UIHome::OpenSkinShop() {
+  UIManager* ui = UIManager::Instance();
+  UISkinShop* shop = ui ? ui->GetWindow<UISkinShop>() : nullptr;
+  if (!shop) return;
+  SetCameraOffset(Vector3::zero);  // the shop's camera closes in on the leader itself
+  shop->Init([] { SetCameraOffset(kHomeCameraOffset); });
 }
 
 void UIHome::StartGame() {

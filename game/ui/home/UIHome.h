@@ -70,6 +70,7 @@ class UIHome : public engine::Behaviour {
 
  private:
   void ShowName();
+  void OpenSkinShop();
   void StartBigger();
   void OnStartBiggerVideo(bool watched);
   void StartGame();

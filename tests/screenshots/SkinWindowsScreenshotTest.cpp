@@ -15,6 +15,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerAgent.h"
 #include "game/flow/GameSave.h"
+#include "game/flow/GlobalEvent.h"
 #include "game/flow/MatchModules.h"
 #include "game/ui/kit/UIManager.h"
 #include "game/ui/skins/CellShopItem.h"
@@ -44,6 +45,9 @@ class SkinWindowsScreenshot : public ::testing::Test {
     TAGALONG_REQUIRE_GL(gl, kWidth, kHeight);
     Resources::SetRoot(TAGALONG_TEST_ASSETS);
     Time::Reset();
+    // An engine torn down by a test does not switch its components off, so the bus may still
+    // list a previous scene's listeners: a dispatch would reach freed objects.
+    QorEvents::GlobalEvent::Dispose();
     GameSave::Data() = GameSave::SaveData();
     engine_ = std::make_unique<Engine>();
     InstallMatchModules(*engine_, false);
@@ -56,6 +60,7 @@ class SkinWindowsScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
+    QorEvents::GlobalEvent::Dispose();
     SkinPreviews::Clear();
   }
   /// Runs until a capture `seconds` from now is written to build/screenshots/`file`.

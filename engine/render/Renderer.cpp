@@ -541,6 +541,23 @@ bool Renderer::CaptureToFile(const std::string& path) {
   return true;
 }
 
+std::shared_ptr<Texture2D> Renderer::RenderCameraToTexture(Camera& cam, int width, int height,
+                                                           const std::string& name) {
+  RenderTexture target(width, height);
+  target.name = name;
+  if (!target.Create()) return nullptr;
+  cam.targetTexture = &target;
+  RenderCamera(cam);
+  cam.targetTexture = nullptr;
+  std::vector<uint8_t> pixels = target.ReadPixels();
+  if (pixels.size() != static_cast<size_t>(target.width()) * target.height() * 4) return nullptr;
+  auto texture = std::make_shared<Texture2D>(target.width(), target.height());
+  texture->name = name;
+  texture->bytes() = std::move(pixels);
+  texture->Apply();
+  return texture;
+}
+
 bool Renderer::CaptureToFile(RenderTexture& texture, const std::string& path) {
   auto px = texture.ReadPixels();
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;

@@ -18,6 +18,7 @@ class Engine;
 class Light;
 class Material;
 class RenderTexture;
+class Texture2D;
 class Shader;
 
 /// The forward renderer: every enabled camera in depth order draws its opaque batches, then its
@@ -37,6 +38,9 @@ class Renderer {
   void Render();
   /// Draws one camera into its target.
   void RenderCamera(Camera& camera);
+  /// Draws one camera into a fresh width x height picture and reads it back as a texture (RGBA,
+  /// bottom row first); null when the target cannot be made. The camera's own target is left unset.
+  std::shared_ptr<Texture2D> RenderCameraToTexture(Camera& camera, int width, int height, const std::string& name);
 
   /// Reads the screen (the default framebuffer at Screen size) back as RGBA, bottom row first.
   std::vector<uint8_t> Capture(int& width, int& height);

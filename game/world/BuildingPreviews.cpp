@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/world/BuildingsManager.h"
@@ -83,21 +82,8 @@ std::shared_ptr<Texture2D> Draw(const std::string& name) {
   cam->farClipPlane = radius * 8.0f;
   cam->backgroundColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
   cam->cullingMask = 1u << layer;
-  RenderTexture target(BuildingPreviews::kSize, BuildingPreviews::kSize);
-  target.name = "buildings/" + name;
-  std::shared_ptr<Texture2D> texture;
-  if (target.Create()) {
-    cam->targetTexture = &target;
-    renderer->RenderCamera(*cam);
-    std::vector<uint8_t> pixels = target.ReadPixels();
-    if (pixels.size() == static_cast<size_t>(target.width() * target.height() * 4)) {
-      texture = std::make_shared<Texture2D>(target.width(), target.height());
-      texture->name = target.name;
-      texture->bytes() = std::move(pixels);
-      texture->Apply();
-    }
-    cam->targetTexture = nullptr;
-  }
+  std::shared_ptr<Texture2D> texture =
+      renderer->RenderCameraToTexture(*cam, BuildingPreviews::kSize, BuildingPreviews::kSize, "buildings/" + name);
   Object::DestroyImmediate(stage);
   return texture;
 }

@@ -291,6 +291,9 @@ int Run(const LaunchOptions& o) {
       }
     }
     if (runner && !runner->WriteDump()) status = 1;
+    // Quitting leaves the scene as a scene change does, so what its objects write on leaving
+    // (the collect city's reveal, its reports) is not lost with the process.
+    engine.ResetScene();
     if (frameTimes) std::printf("%s", frameTimes->Report().c_str());
     Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
   }

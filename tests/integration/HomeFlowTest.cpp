@@ -14,32 +14,11 @@
 #include "game/world/CameraManager.h"
 #include "tests/integration/HeadlessSession.h"
 #include "tests/support/RecordingAnalytics.h"
+#include "tests/support/ScriptedAds.h"
 
 using namespace engine;
 
 namespace {
-
-// Rewarded videos answered as the test says: watched, refused, or not yet.
-struct ScriptedVideos : QorNative::Ads::IADManager {
-  enum class Answer { Watched, Refused, Never } answer = Answer::Watched;
-  int asked = 0;
-  void Init() override {}
-  void LoadBannerAd() override {}
-  void LoadFullscreenAd() override {}
-  void LoadRewardVideoAd() override {}
-  void ShowBannerAd() override {}
-  void HideBannerAd() override {}
-  void ShowFullscreenAd() override {}
-  void ShowFullscreenAd(std::function<void()> done) override {
-    if (done) done();
-  }
-  void ShowRewardVideoAd() override {}
-  void ShowRewardVideoAd(std::function<void(bool)> done) override {
-    ++asked;
-    if (answer != Answer::Never) done(answer == Answer::Watched);
-  }
-  bool IsRewardVideoReady() override { return true; }
-};
 
 UIHome* OpenHome() {
   UIManager* ui = UIManager::Instance();
@@ -91,14 +70,14 @@ TEST(HomeFlow, AutostartClicksTheHomeScreensStartButtonAndTheHomeScreenCloses) {
 }
 
 TEST(HomeFlow, StartBiggerGivesTenFollowersAndStartsOnlyWhenTheVideoWasWatched) {
-  using Answer = ScriptedVideos::Answer;
+  using Answer = ScriptedAds::Answer;
   struct Case {
     Answer answer;
     bool starts;
   };
   for (const Case c : {Case{Answer::Watched, true}, Case{Answer::Refused, false}, Case{Answer::Never, false}}) {
     HeadlessSession session("home-bigger", 1);
-    ScriptedVideos videos;
+    ScriptedAds videos;
     videos.answer = c.answer;
     session.engine().services().Provide<QorNative::Ads::IADManager>(&videos);
     HeadlessMatchRunner runner({}, [](const std::string&) {});
@@ -114,7 +93,7 @@ TEST(HomeFlow, StartBiggerGivesTenFollowersAndStartsOnlyWhenTheVideoWasWatched) 
     HomeButton(home, "start+10")->Press();  // a second press while the first video is out
     session.Frame(runner);
     // A refused video can be asked for again; one on its way or a match on its way cannot.
-    EXPECT_EQ(videos.asked, c.answer == Answer::Refused ? 2 : 1);
+    EXPECT_EQ(videos.videos, c.answer == Answer::Refused ? 2 : 1);
     EXPECT_EQ(MatchRunning(), c.starts);
     const int given = c.starts ? UIHome::kStartBiggerFollowers : 0;
     EXPECT_EQ(leader->amount, before + given) << "ten followers for a watched video, none otherwise";

@@ -4,7 +4,7 @@
 #include "game/services/IADManager.h"
 
 /// Rewarded videos answered as the test says: watched to the end, refused, never answered, or
-/// none ready to show. The other ad kinds do nothing.
+/// none ready to show. Interstitials close at once; the other ad kinds do nothing.
 struct ScriptedAds : QorNative::Ads::IADManager {
   enum class Answer { Watched, Refused, Never, Unready } answer = Answer::Watched;
   int videos = 0;
@@ -16,7 +16,9 @@ struct ScriptedAds : QorNative::Ads::IADManager {
   void ShowBannerAd() override {}
   void HideBannerAd() override {}
   void ShowFullscreenAd() override {}
-  void ShowFullscreenAd(std::function<void()>) override {}
+  void ShowFullscreenAd(std::function<void()> done) override {
+    if (done) done();
+  }
   void ShowRewardVideoAd() override {}
   void ShowRewardVideoAd(std::function<void(bool)> done) override {
     ++videos;

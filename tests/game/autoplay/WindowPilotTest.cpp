@@ -11,31 +11,17 @@
 #include "game/ui/screens/UIGamePaused.h"
 #include "game/ui/screens/UIPopExtraTime.h"
 #include "tests/game/ui/UiWorld.h"
+#include "tests/support/ScriptedAds.h"
 
 using namespace engine;
 
 namespace {
 
-// A video that is still playing: it never answers while the test looks.
-struct EndlessVideo : QorNative::Ads::IADManager {
-  int asked = 0;
-  void Init() override {}
-  void LoadBannerAd() override {}
-  void LoadFullscreenAd() override {}
-  void LoadRewardVideoAd() override {}
-  void ShowBannerAd() override {}
-  void HideBannerAd() override {}
-  void ShowFullscreenAd() override {}
-  void ShowFullscreenAd(std::function<void()>) override {}
-  void ShowRewardVideoAd() override {}
-  void ShowRewardVideoAd(std::function<void(bool)>) override { ++asked; }
-  bool IsRewardVideoReady() override { return true; }
-};
-
 TEST(WindowPilotTest, AsksForTheExtraTimeVideoOnceAndWaitsWhileItPlays) {
   Screen::SetSize(540, 960);
   uitest::UiWorld world;
-  EndlessVideo ads;
+  ScriptedAds ads;  // a video still playing: it never answers while the test looks
+  ads.answer = ScriptedAds::Answer::Never;
   world.engine.services().Provide<QorNative::Ads::IADManager>(&ads);
   GameObject* root = world.Ui("UIRoot");
   root->AddComponent<UIManager>();
@@ -59,7 +45,7 @@ TEST(WindowPilotTest, AsksForTheExtraTimeVideoOnceAndWaitsWhileItPlays) {
     world.engine.Tick(1.0f / 60.0f);
   }
   EXPECT_EQ(clicks, 1) << "one press, then a wait for the video's answer";
-  EXPECT_EQ(ads.asked, 1);
+  EXPECT_EQ(ads.videos, 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class Engine;
 class NavMeshAgent;
 class NavMeshObstacle;
 class NavWorld;
-class NavCrowd;
+struct NavCrowd;
 struct NavTileLayers;
 
 /// The navigation module: builds the walkable mesh when a scene loads, keeps run-time obstacles

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/ui/RichText.h"
 #include "game/core/ConfigManager.h"
 
 using engine::Log;
@@ -85,6 +86,21 @@ constexpr int kMaxUpgradeLevel = 9999;
 // The home screen's rank bar fills one rank per cycle with touches blocked: a pending amount of
 // ten best matches, and at most two ranks' worth inside the current one, is all play can leave.
 constexpr int kMaxPendingExp = 400;
+// The home screen's name field takes 16 characters; a longer stored name (an old build, a hand edit)
+// would run across the leader's tag and every rank row.
+constexpr size_t kMaxNameChars = 16;
+
+bool IsControlChar(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+void ClampName(std::string& name) {
+  std::u32string chars = engine::DecodeUtf8(name);
+  const size_t before = chars.size();
+  std::erase_if(chars, IsControlChar);
+  if (chars.size() > kMaxNameChars) chars.resize(kMaxNameChars);
+  if (chars.size() == before) return;
+  Log::Warning("save data: userName has control characters or is longer than {} characters; it is cut", kMaxNameChars);
+  name = engine::EncodeUtf8(chars);
+}
 
 }  // namespace
 
@@ -104,6 +120,7 @@ void GameSave::SaveData::ClampToValidRanges() {
   ClampMember("levelStartBigger", levelStartBigger, 0, kMaxUpgradeLevel);
   ClampMember("levelBuildingDamage", levelBuildingDamage, 0, kMaxUpgradeLevel);
   ClampMember("levelIncomeAddition", levelIncomeAddition, 0, kMaxUpgradeLevel);
+  ClampName(userName);
   for (int& state : unlockBuildings)
     ClampMember("unlockBuildings[]", state, static_cast<int>(UnlockBuildingState::LOCKED),
                 static_cast<int>(UnlockBuildingState::UNLOCK));

@@ -152,7 +152,7 @@ TEST_F(GameSaveTest, StoredMembersOutOfRangeAreClampedAndWhatIsWrittenReadsBack)
   // start bonus.
   Prefs::SetString(GameSave::SaveKey(), R"({"playCount":2147483647,"levelStartBigger":-2147483648,"gold":99999999999,)"
                                         R"("userSkinIndex":500,"userRank":-3,"unlockBuildings":[0,7,-1,3],"level":5,)"
-                                        R"("exp":1000000000,"expAdd":-5})");
+                                        R"("exp":1000000000,"expAdd":-5,"userName":"a\u0001b\nc0123456789abcdefgh"})");
   Log::ResetForTests();
   GameSave::Load();
   const auto& d = GameSave::Data();
@@ -163,10 +163,11 @@ TEST_F(GameSaveTest, StoredMembersOutOfRangeAreClampedAndWhatIsWrittenReadsBack)
   EXPECT_EQ(d.userRank, 0);
   EXPECT_EQ(d.exp, 80);  // two ranks' worth at rank 0: a bar that fills for seconds, not hours
   EXPECT_EQ(d.expAdd, 0);
+  EXPECT_EQ(d.userName, "abc0123456789abc");  // controls dropped, cut to the name field's 16
   EXPECT_EQ(d.unlockBuildings, (std::vector<int>{0, 3, 0, 3}));
   EXPECT_EQ(d.level, 5);
   EXPECT_TRUE(GameSave::LastBackupKey().empty());  // clamped, not thrown away
-  EXPECT_EQ(Log::Count(LogLevel::Warning), 9);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 10);
 
   GameSave::Data().userName = "cut\xE5\xBF";  // a name cut mid-character threw when saved
   GameSave::Save();

@@ -118,7 +118,7 @@ Routine UISkinUnlock::_UnlockNewSkin() {
   }
   if (Image* light = lightPic.get()) UiTweens::DOFade(light, 1.0f, 0.5f);
   if (Text* number = numberText.get()) number->text.clear();
-  co_await WaitForSeconds(kCelebrateSeconds);
+  co_await WaitForSeconds{kCelebrateSeconds};
   if (Image* light = lightPic.get()) UiTweens::DOFade(light, 0.0f, 0.5f);
   UpdateData();
   startScroll = true;
@@ -133,7 +133,7 @@ void UISkinUnlock::Close() {
 }
 
 Routine UISkinUnlock::_DelayClose(float seconds) {
-  co_await WaitForSeconds(seconds);
+  co_await WaitForSeconds{seconds};
   if (auto done = std::exchange(onCompleted, nullptr)) done();
 }
 

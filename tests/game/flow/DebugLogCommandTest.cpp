@@ -80,7 +80,7 @@ class DebugLogCommandTest : public ::testing::Test {
   Engine engine_;
   fs::path dir_;
   LevelManager* level_ = nullptr;
-  const Tuning before_;
+  Tuning before_;  // the tuning as the test found it
 };
 
 TEST_F(DebugLogCommandTest, EveryCommandIsRegisteredWithItsHelpText) {

@@ -17,6 +17,29 @@ using namespace engine;
 
 namespace {
 
+// A window of type W under `root` with one pressable button named `name`; `clicks` counts its presses.
+// The window wakes with its button, as a layout wakes.
+template <class W>
+void AddWindowWithButton(uitest::UiWorld& world, GameObject* root, const char* name, int& clicks) {
+  GameObject* window = world.Ui("Window", root);
+  window->SetActive(false);
+  GameObject* button = world.Ui(name, window);
+  button->GetComponent<RectTransform>()->sizeDelta = Vector2(400, 160);
+  button->AddComponent<Image>()->raycastTarget = true;
+  button->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+  window->AddComponent<W>();
+  window->SetActive(true);
+  Input::Reset();
+}
+
+// Frames as the launcher runs them: the injected pointer is read at the start of each.
+void RunFor(uitest::UiWorld& world, float seconds) {
+  for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+    Input::BeginFrame();
+    world.engine.Tick(1.0f / 60.0f);
+  }
+}
+
 TEST(WindowPilotTest, AsksForTheExtraTimeVideoOnceAndWaitsWhileItPlays) {
   Screen::SetSize(540, 960);
   uitest::UiWorld world;
@@ -25,25 +48,12 @@ TEST(WindowPilotTest, AsksForTheExtraTimeVideoOnceAndWaitsWhileItPlays) {
   world.engine.services().Provide<QorNative::Ads::IADManager>(&ads);
   GameObject* root = world.Ui("UIRoot");
   root->AddComponent<UIManager>();
-  GameObject* window = world.Ui("Offer", root);
-  window->SetActive(false);  // woken with its button, as a layout wakes
-  GameObject* video = world.Ui("video", window);
-  video->GetComponent<RectTransform>()->sizeDelta = Vector2(400, 160);
-  video->AddComponent<Image>()->raycastTarget = true;
-  auto* button = video->AddComponent<Button>();
   int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
-  window->AddComponent<UIPopExtraTime>();
-  window->SetActive(true);
-  Input::Reset();
+  AddWindowWithButton<UIPopExtraTime>(world, root, "video", clicks);
 
   auto* pilot = GameObject::Create("Pilot")->AddComponent<WindowPilot>();
   EXPECT_EQ(pilot->WantedButton(), "video");
-  // Frames as the launcher runs them: the injected pointer is read at the start of each.
-  for (float t = 0; t < pilot->readSeconds + 6 * pilot->retrySeconds; t += 1.0f / 60.0f) {
-    Input::BeginFrame();
-    world.engine.Tick(1.0f / 60.0f);
-  }
+  RunFor(world, pilot->readSeconds + 6 * pilot->retrySeconds);
   EXPECT_EQ(clicks, 1) << "one press, then a wait for the video's answer";
   EXPECT_EQ(ads.videos, 1);
 }
@@ -55,32 +65,18 @@ TEST(WindowPilotTest, WaitsWhileASimulatedAdCoversTheGame) {
   uitest::UiWorld world;
   GameObject* root = world.Ui("UIRoot");
   root->AddComponent<UIManager>();
-  GameObject* window = world.Ui("Pause", root);
-  window->SetActive(false);
-  GameObject* close = world.Ui("close", window);
-  close->GetComponent<RectTransform>()->sizeDelta = Vector2(400, 160);
-  close->AddComponent<Image>()->raycastTarget = true;
   int clicks = 0;
-  close->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
-  window->AddComponent<UIGamePaused>();
-  window->SetActive(true);
-  Input::Reset();
+  AddWindowWithButton<UIGamePaused>(world, root, "close", clicks);
   bool adClosed = false;
   AdSimulator::Instance()->OpenInterstitial([&] { adClosed = true; });
 
   auto* pilot = GameObject::Create("Pilot")->AddComponent<WindowPilot>();
-  auto run = [&](float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
-      Input::BeginFrame();
-      world.engine.Tick(1.0f / 60.0f);
-    }
-  };
-  run(pilot->readSeconds + 3 * pilot->retrySeconds);
+  RunFor(world, pilot->readSeconds + 3 * pilot->retrySeconds);
   EXPECT_EQ(clicks, 0) << "no press lands on the ad";
   EXPECT_FALSE(adClosed) << "closing ads is the viewer's part, not the pilot's";
 
   AdSimulator::Instance()->PressInterstitialClose();
-  run(pilot->readSeconds + 0.2f);
+  RunFor(world, pilot->readSeconds + 0.2f);
   EXPECT_EQ(clicks, 1) << "the window below gets its press once the ad is gone";
 }
 
@@ -93,29 +89,15 @@ TEST(WindowPilotTest, PressesNothingWhileTheTouchBlockerIsUp) {
   auto* ui = root->AddComponent<UIManager>();
   ui->mUILockMask = lock;
   root->SetActive(true);
-  GameObject* window = world.Ui("Pause", root);
-  window->SetActive(false);
-  GameObject* close = world.Ui("close", window);
-  close->GetComponent<RectTransform>()->sizeDelta = Vector2(400, 160);
-  close->AddComponent<Image>()->raycastTarget = true;
   int clicks = 0;
-  close->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
-  window->AddComponent<UIGamePaused>();
-  window->SetActive(true);
-  Input::Reset();
+  AddWindowWithButton<UIGamePaused>(world, root, "close", clicks);
   ui->LockUserTouch(true);
 
   auto* pilot = GameObject::Create("Pilot")->AddComponent<WindowPilot>();
-  auto run = [&](float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
-      Input::BeginFrame();
-      world.engine.Tick(1.0f / 60.0f);
-    }
-  };
-  run(pilot->readSeconds + 3 * pilot->retrySeconds);
+  RunFor(world, pilot->readSeconds + 3 * pilot->retrySeconds);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(pilot->WantedButton(), "") << "nothing can be pressed under the blocker";
   ui->LockUserTouch(false);
-  run(pilot->readSeconds + 0.2f);
+  RunFor(world, pilot->readSeconds + 0.2f);
   EXPECT_EQ(clicks, 1);
 }

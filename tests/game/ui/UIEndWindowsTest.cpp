@@ -12,31 +12,12 @@
 #include "game/ui/screens/UIGameResult.h"
 #include "game/ui/screens/UIPopExtraTime.h"
 #include "tests/game/ui/UiWorld.h"
+#include "tests/support/ScriptedAds.h"
 
 using namespace engine;
 using uitest::UiWorld;
 
 namespace {
-
-// Rewarded videos answered as the test says: watched, refused, or never.
-struct ScriptedAds : QorNative::Ads::IADManager {
-  enum class Answer { Watched, Refused, Never, Unready } answer = Answer::Watched;
-  int videos = 0;
-  void Init() override {}
-  void LoadBannerAd() override {}
-  void LoadFullscreenAd() override {}
-  void LoadRewardVideoAd() override {}
-  void ShowBannerAd() override {}
-  void HideBannerAd() override {}
-  void ShowFullscreenAd() override {}
-  void ShowFullscreenAd(std::function<void()>) override {}
-  void ShowRewardVideoAd() override {}
-  void ShowRewardVideoAd(std::function<void(bool)> done) override {
-    ++videos;
-    if (answer != Answer::Never) done(answer == Answer::Watched);
-  }
-  bool IsRewardVideoReady() override { return answer != Answer::Unready; }
-};
 
 class EndWindowsTest : public ::testing::Test {
  protected:

@@ -191,6 +191,17 @@ Tween DOLocalRotate(Transform* t, const Vector3& eulerTo, float duration) {
   return MoveVector(t, &Transform::localEulerAngles, &Transform::set_localEulerAngles, eulerTo, duration);
 }
 
+Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& to, float duration) {
+  if (!t) return {};
+  Ref<Transform> ref = t;
+  return Tagged(Tweens::To<Quaternion>([ref] { return ref.get() ? ref.get()->localRotation() : Quaternion::identity; },
+                                       [ref](Quaternion q) {
+                                         if (auto* x = ref.get()) x->set_localRotation(q);
+                                       },
+                                       to, duration),
+                t);
+}
+
 Tween DOPunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
   return MakeOffsetTween(t, Channel::LocalPosition, PunchCurve(punch, vibrato, elasticity), duration);
 }

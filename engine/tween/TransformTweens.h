@@ -2,6 +2,7 @@
 // Tweens on a Transform. Each is tagged with the transform's game object, so destroying the
 // object (or Tweens::Kill(gameObject)) stops them; they hold the transform through a Ref and
 // never touch it once it is gone. A null transform gives an inactive handle.
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
 
@@ -35,6 +36,8 @@ Tween DOScaleZ(Transform* t, float to, float duration);
 Tween DORotate(Transform* t, const Vector3& eulerTo, float duration);
 /// Same on the local Euler angles.
 Tween DOLocalRotate(Transform* t, const Vector3& eulerTo, float duration);
+/// Turns the local rotation to `to` along the shortest arc (no Euler wrap-around).
+Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& to, float duration);
 
 /// Knocks the local position by `punch` and springs back, swinging `vibrato` half-waves;
 /// `elasticity` (0..1) is how far the swings go past the start. Ends exactly at the start.

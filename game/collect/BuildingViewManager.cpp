@@ -294,13 +294,7 @@ void BuildingViewManager::MoveCamera(Transform* pose, bool forceSetPos) {
     t->set_localPosition(pose->localPosition());
     return;
   }
-  Ref<Transform> ref(t);
-  Tweens::To<Quaternion>([ref] { return ref.get() ? ref.get()->localRotation() : Quaternion::identity; },
-                         [ref](Quaternion q) {
-                           if (Transform* live = ref.get()) live->set_localRotation(q);
-                         },
-                         pose->localRotation(), kCameraMoveSeconds)
-      .SetTarget(t);
+  DOLocalRotateQuaternion(t, pose->localRotation(), kCameraMoveSeconds);
   DOLocalMove(t, pose->localPosition(), kCameraMoveSeconds);
 }
 
@@ -328,14 +322,8 @@ void BuildingViewManager::ResumeCamera(bool forceSetPos) {
   if (cam && pose) {
     Transform* t = cam->transform();
     KillTweensOf(t);
-    Ref<Transform> ref(t);
     // The turn back is always eased, even when the position jumps.
-    Tweens::To<Quaternion>([ref] { return ref.get() ? ref.get()->localRotation() : Quaternion::identity; },
-                           [ref](Quaternion q) {
-                             if (Transform* live = ref.get()) live->set_localRotation(q);
-                           },
-                           pose->localRotation(), kCameraMoveSeconds)
-        .SetTarget(t);
+    DOLocalRotateQuaternion(t, pose->localRotation(), kCameraMoveSeconds);
     if (forceSetPos)
       t->set_localPosition(pose->localPosition());
     else

@@ -69,6 +69,18 @@ TEST_F(TransformTweenTest, RotateGoesComponentWiseSoAFullTurnSpins) {
   EXPECT_NEAR(child->transform()->localEulerAngles().z, 90.0f, 1e-3f);
 }
 
+TEST_F(TransformTweenTest, QuaternionRotateTakesTheShortArcAndIsKilledWithItsObject) {
+  // 30 degrees to 330 about y: the short way is 60 degrees back through 0, not 300 forward.
+  DOLocalRotateQuaternion(t, Quaternion::Euler(0, 330, 0), 1.0f).SetEase(Ease::Linear);
+  Frames(4);
+  EXPECT_NEAR(Quaternion::Angle(t->localRotation(), Quaternion::identity), 0.0f, 0.1f);
+  Frames(4);
+  EXPECT_NEAR(Quaternion::Angle(t->localRotation(), Quaternion::Euler(0, 330, 0)), 0.0f, 0.1f);
+
+  DOLocalRotateQuaternion(t, Quaternion::identity, 1.0f);
+  EXPECT_EQ(Tweens::Kill(go), 1);
+}
+
 TEST_F(TransformTweenTest, PunchesSwingAndEndExactlyAtTheStart) {
   const Vector3 p0 = t->localPosition(), s0 = t->localScale();
   const Quaternion r0 = t->localRotation();

@@ -40,9 +40,9 @@ void UIPlayerFinder::Start() {
 void UIPlayerFinder::ComputeBoundEdges() {
   const RectTransform* rt = GetComponent<RectTransform>();
   edgesFor_ = rt ? rt->rect() : Rect();
-  panelsFor_ = ShownPanels();
-  const Rect r = ClearArea(edgesFor_, panelsFor_, kBorderMargin);
-  _boundEdges = {Vector2(r.x, r.yMax()), Vector2(r.xMax(), r.yMax()), Vector2(r.xMax(), r.y), Vector2(r.x, r.y)};
+  const float w = std::max(0.0f, edgesFor_.width - 2 * kBorderMargin) / 2;
+  const float h = std::max(0.0f, edgesFor_.height - 2 * kBorderMargin) / 2;
+  _boundEdges = {Vector2(-w, h), Vector2(w, h), Vector2(w, -h), Vector2(-w, -h)};
 }
 
 std::vector<Rect> UIPlayerFinder::ShownPanels() const {
@@ -69,49 +69,40 @@ std::vector<Rect> UIPlayerFinder::ShownPanels() const {
 }
 
 namespace {
-bool Overlaps(const Rect& a, float left, float right, float bottom, float top) {
-  return a.x < right && a.xMax() > left && a.y < top && a.yMax() > bottom;
-}
 bool SameRect(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-bool SameRects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRect);
+bool StrictlyInside(const Rect& r, Vector2 p) {
+  constexpr float kTolerance = 1e-3f;  // a point moved onto a side counts as out
+  return p.x > r.x + kTolerance && p.x < r.xMax() - kTolerance && p.y > r.y + kTolerance && p.y < r.yMax() - kTolerance;
+}
+// Where the segment from the origin to `p` first enters `r`, as a fraction of `p` (p lies in r).
+float EntryFraction(const Rect& r, Vector2 p) {
+  auto axis = [](float lo, float hi, float d) {
+    if (d == 0.0f) return 0.0f;  // the origin lies within this slab already
+    return std::min(lo / d, hi / d);
+  };
+  return std::clamp(std::max(axis(r.x, r.xMax(), p.x), axis(r.y, r.yMax(), p.y)), 0.0f, 1.0f);
 }
 }  // namespace
 
-Rect UIPlayerFinder::ClearArea(const Rect& full, const std::vector<Rect>& panels, float margin) {
-  const float left = full.x + margin, right = full.xMax() - margin;
-  const float bottom = full.y + margin, top = full.yMax() - margin;
-  const Rect inset(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
-  // A bar pinned on an edge reaches `margin` past it, so each panel counts that much bigger.
-  std::vector<Rect> blocked;
+UIPlayerFinder::Placement UIPlayerFinder::KeepOffPanels(const std::vector<Rect>& panels, float margin, Placement at) {
+  if (!at.outScreen) return at;
+  // A bar pinned next to a panel reaches `margin` over it, so each panel counts that much bigger.
+  std::vector<Rect> grown;
   for (const Rect& p : panels) {
-    const Rect grown(p.x - margin, p.y - margin, p.width + 2 * margin, p.height + 2 * margin);
-    if (Overlaps(grown, left, right, bottom, top)) blocked.push_back(grown);
+    const Rect g(p.x - margin, p.y - margin, p.width + 2 * margin, p.height + 2 * margin);
+    if (!StrictlyInside(g, Vector2(0, 0))) grown.push_back(g);
   }
-  // The largest clear rectangle has each side on the inset border or on a panel's side.
-  std::vector<float> lefts{left}, rights{right}, bottoms{bottom}, tops{top};
-  for (const Rect& b : blocked) {
-    if (b.xMax() > left && b.xMax() < 0.0f) lefts.push_back(b.xMax());
-    if (b.x < right && b.x > 0.0f) rights.push_back(b.x);
-    if (b.yMax() > bottom && b.yMax() < 0.0f) bottoms.push_back(b.yMax());
-    if (b.y < top && b.y > 0.0f) tops.push_back(b.y);
+  // Each move goes nearer the centre, so a point pushed into another panel leaves that one on a
+  // later pass; one pass per panel is always enough.
+  for (size_t pass = 0; pass <= grown.size(); ++pass) {
+    const auto under =
+        std::find_if(grown.begin(), grown.end(), [&](const Rect& g) { return StrictlyInside(g, at.position); });
+    if (under == grown.end()) break;
+    at.position = at.position * EntryFraction(*under, at.position);
   }
-  Rect best;
-  float bestArea = 0.0f;
-  for (float l : lefts)
-    for (float r : rights)
-      for (float b : bottoms)
-        for (float t : tops) {
-          const float area = (r - l) * (t - b);
-          if (area <= bestArea) continue;  // the first of equals wins, in the panels' order
-          if (std::any_of(blocked.begin(), blocked.end(), [&](const Rect& p) { return Overlaps(p, l, r, b, t); }))
-            continue;
-          best = Rect(l, b, r - l, t - b);
-          bestArea = area;
-        }
-  return bestArea > 0.0f ? best : inset;
+  return at;
 }
 
 void UIPlayerFinder::OnEnable() {
@@ -211,7 +202,7 @@ UIPlayerFinder::Placement UIPlayerFinder::PlaceOnScreen(const Camera& camera, co
   const Vector3 local = transform()->worldToLocalMatrix().MultiplyPoint3x4(Vector3(screen.x, screen.y, 0.0f));
   Vector2 p(local.x, local.y);
   if (screen.z < 0.0f) p = -p;
-  return ClipToBorder(_boundEdges, p);
+  return KeepOffPanels(panels_, kBorderMargin, ClipToBorder(_boundEdges, p));
 }
 
 float UIPlayerFinder::PointingAngle(const Vector3& from, const Vector3& to) {
@@ -225,9 +216,10 @@ void UIPlayerFinder::LateUpdate() {
   if (RectTransform* self = GetComponent<RectTransform>()) {
     self->SyncTransforms();
     // A desktop window can be resized or go fullscreen mid-match, and the banner comes and goes:
-    // clip to the screen as it is now.
-    if (!SameRect(self->rect(), edgesFor_) || !SameRects(ShownPanels(), panelsFor_)) ComputeBoundEdges();
+    // clip to the screen and the panels as they are now.
+    if (!SameRect(self->rect(), edgesFor_)) ComputeBoundEdges();
   }
+  panels_ = ShownPanels();
   UpdateSafeAreaArrow(camera);
   if (camera) UpdateLeaderBars(*camera, rig->cameraScale);
 }

@@ -80,40 +80,60 @@ TEST_F(UIPlayerFinderTest, ClippingFollowsAResizedWindow) {
   EXPECT_EQ(finder->_boundEdges[1], Vector2(r.width / 2 - 64, r.height / 2 - 64));
 }
 
-TEST_F(UIPlayerFinderTest, ClearAreaIsTheLargestRectangleAroundTheCentreOffThePanels) {
-  const Rect screen(-540, -960, 1080, 1920);  // portrait canvas units, centre at the origin
+TEST(UIPlayerFinderPanelsTest, PinnedPointsMoveInOnlyOffThePanelsTheyLieUnder) {
+  // Portrait canvas units, centre at the origin; the top border of the clipping rectangle is 896.
   const Rect rankList(-516, 540, 500, 264), miniMap(240, 390, 400, 400), clock(-150, 820, 300, 112);
-  const Rect banner(-540, -960, 1080, 150);
-  const Rect landscape(-960, -540, 1920, 1080);
+  const std::vector<Rect> hud{clock, rankList, miniMap};
   struct Case {
     const char* what;
-    Rect full;
     std::vector<Rect> panels;
-    Rect clear;
+    UIPlayerFinder::Placement at;
+    Vector2 expected;
   };
   const Case cases[] = {
-      {"no panels: the border inset", screen, {}, Rect(-476, -896, 952, 1792)},
-      {"portrait HUD: full width under the lowest top panel, over the banner",
-       screen,
-       {clock, rankList, miniMap, banner},
-       Rect(-476, -746, 952, 1072)},
-      {"landscape HUD: the column between the side panels beats the wider strip under the rank list",
-       landscape,
-       {Rect(-936, 120, 500, 264), Rect(520, 0, 400, 400), Rect(-150, 400, 300, 112), Rect(-960, -540, 1920, 150)},
-       Rect(-372, -326, 828, 662)},
-      {"a panel over the centre leaves no room: the border inset",
-       screen,
-       {Rect(-50, -50, 100, 100)},
-       Rect(-476, -896, 952, 1792)},
-      {"a panel off the canvas changes nothing", screen, {Rect(-540, 2000, 1080, 200)}, Rect(-476, -896, 952, 1792)},
+      {"beside every panel it stays on the top border", hud, {{-300, 896}, true}, {-300, 896}},
+      {"under the clock: straight down to its margin", {clock, miniMap}, {{0, 896}, true}, {0, 756}},
+      {"then into the rank list's margin, which reaches past the centre line", hud, {{0, 896}, true}, {0, 476}},
+      {"under the minimap: in along its line to the minimap's lower margin",
+       hud,
+       {{476, 600}, true},
+       {476 * 326.0f / 600, 326}},
+      {"out of one panel into the next, and out of that too",
+       {Rect(-36, 764, 72, 172), Rect(-36, 564, 72, 92)},
+       {{0, 896}, true},
+       {0, 500}},
+      {"a leader in view keeps its bar over its head", hud, {{0, 896}, false}, {0, 896}},
+      {"a panel over the centre is not kept clear", {Rect(-50, -50, 100, 100)}, {{30, 40}, true}, {30, 40}},
   };
   for (const Case& c : cases) {
-    const Rect r = UIPlayerFinder::ClearArea(c.full, c.panels, 64.0f);
-    EXPECT_NEAR(r.x, c.clear.x, 1e-3f) << c.what;
-    EXPECT_NEAR(r.y, c.clear.y, 1e-3f) << c.what;
-    EXPECT_NEAR(r.width, c.clear.width, 1e-3f) << c.what;
-    EXPECT_NEAR(r.height, c.clear.height, 1e-3f) << c.what;
+    const UIPlayerFinder::Placement at = UIPlayerFinder::KeepOffPanels(c.panels, 64.0f, c.at);
+    EXPECT_NEAR(at.position.x, c.expected.x, 1e-2f) << c.what;
+    EXPECT_NEAR(at.position.y, c.expected.y, 1e-2f) << c.what;
+    EXPECT_EQ(at.outScreen, c.at.outScreen) << c.what;
   }
+}
+
+TEST_F(UIPlayerFinderTest, BarsBesideATopPanelStayPinnedToTheTopBorder) {
+  // A panel over the right half of the top, as the minimap is in landscape.
+  auto* panel = CreateUiObject("TopRight", hud.canvas->transform())->GetComponent<RectTransform>();
+  panel->anchorMin = Vector2(0.5f, 1);
+  panel->anchorMax = Vector2(1, 1);
+  panel->pivot = Vector2(0.5f, 1);
+  panel->sizeDelta = Vector2(0, 300);
+  finder->keepClear = {Ref<RectTransform>(panel)};
+  // The camera looks south: leaders far south are up on screen, east is to the screen's left.
+  PlayerAgent* upLeft = Join(1, 4, kViewCentre + Vector3(60, 0, -400));
+  PlayerAgent* upRight = Join(2, 4, kViewCentre + Vector3(-60, 0, -400));
+  Frame();
+  ASSERT_NE(Bar(upLeft), nullptr);
+  ASSERT_NE(Bar(upRight), nullptr);
+  ASSERT_LT(At(Bar(upLeft)).x, 0.0f);
+  ASSERT_GT(At(Bar(upRight)).x, 0.0f);
+  EXPECT_NEAR(At(Bar(upLeft)).y, Top(), 1e-2f) << "no panel over it: on the border";
+  Vector3 corners[4];
+  panel->GetWorldCorners(corners);
+  const float panelBottom = finder->transform()->InverseTransformPoint(corners[0]).y;
+  EXPECT_NEAR(At(Bar(upRight)).y, panelBottom - 64.0f, 1e-2f) << "just under the panel";
 }
 
 TEST_F(UIPlayerFinderTest, PinnedBarsStayOffTheHudPanels) {

@@ -212,6 +212,17 @@ bool ShouldStop(const LaunchOptions& o, const Engine& e) {
   return o.quitAfter >= 0 && Time::unscaledTime + kDueSlack >= o.quitAfter;
 }
 
+// The frame benchmark times the match itself: from its first frame to its last, without the
+// home screen before it or the end windows after it.
+bool BenchFramesDone(const LaunchOptions& o, const HeadlessMatchRunner& runner, FrameTimeRecorder& frames,
+                     bool& spanStarted) {
+  if (!spanStarted && runner.playing()) {
+    frames.StartSpan();
+    spanStarted = true;
+  }
+  return static_cast<int>(runner.lines().size()) >= o.matches;
+}
+
 }  // namespace
 
 int Run(const LaunchOptions& o) {
@@ -267,6 +278,7 @@ int Run(const LaunchOptions& o) {
     }
     std::fflush(stdout);
 
+    bool benchSpanStarted = false;
     auto last = std::chrono::steady_clock::now();
     while (status == 0 && !ShouldStop(o, engine)) {
       App::PumpEvents();
@@ -284,6 +296,7 @@ int Run(const LaunchOptions& o) {
         runner->AfterFrame();
         if (runner->status() != 0) status = 1;
         if (runner->finished() && o.matches > 0) break;
+        if (frameTimes && BenchFramesDone(o, *runner, *frameTimes, benchSpanStarted)) break;
       }
       if (renderer && !o.screenshot.empty() && renderer->captureDone()) {
         if (!renderer->captureSucceeded()) status = 1;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Core.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
 #include "game/flow/GameSave.h"
@@ -18,10 +19,17 @@ inline void Prepare(int seed) {
   LevelManager::LockRandomSeed(seed);
 }
 
+// What the game installs before its first scene: the match modules and the UI the scene's
+// windows are made of (drawing aside, which needs GL).
+inline void InstallModules(engine::Engine& engine) {
+  InstallMatchModules(engine, /*openAudioDevice=*/false);
+  engine::UiSystem::Install(engine);
+}
+
 // Loads GameMini on `engine` and runs one frame; null (and the benchmark told why) when the
 // scene or its managers are missing.
 inline LevelManager* StartScene(engine::Engine& engine, benchmark::State& state, float frame) {
-  InstallMatchModules(engine, /*openAudioDevice=*/false);
+  InstallModules(engine);
   GameSave::Data() = GameSave::SaveData();
   if (!engine::SceneManager::LoadSceneImmediate("GameMini")) {
     state.SkipWithError("GameMini did not load");

@@ -125,7 +125,7 @@ SizeFigures RunSize(int agents, int frames, bool separated, Snapshot* snapshot) 
   fig.separated = separated;
   Engine engine;
   Random::InitState(1);  // the launcher's default engine seed: every run walks the same crowd
-  InstallMatchModules(engine, /*openAudioDevice=*/false);
+  matchbench::InstallModules(engine);
   GameSave::Data() = GameSave::SaveData();
   if (!SceneManager::LoadSceneImmediate("GameMini")) return fig;
   engine.Tick(kFrame);

@@ -58,12 +58,19 @@ void FrameTimeRecorder::Tick() {
   const double threadCpu = ThreadCpuMs();
   if (started_) {
     const Renderer* renderer = engine_ ? engine_->GetModule<Renderer>() : nullptr;
-    AddFrame(std::chrono::duration<double, std::milli>(now - last_).count(), Time::time, threadCpu - threadCpuLast_,
-             renderer ? renderer->stats().instances : 0, renderer ? renderer->stats().triangles : 0);
+    AddFrame(std::chrono::duration<double, std::milli>(now - last_).count(), Time::time - spanOrigin_,
+             threadCpu - threadCpuLast_, renderer ? renderer->stats().instances : 0,
+             renderer ? renderer->stats().triangles : 0);
   }
   threadCpuLast_ = threadCpu;
   started_ = true;
   last_ = now;
+}
+
+void FrameTimeRecorder::StartSpan() {
+  frames_.clear();
+  spanOrigin_ = Time::time;
+  cpuStart_ = cpuLast_;
 }
 
 void FrameTimeRecorder::AddFrame(double ms, double gameSeconds, double mainCpuMs, int instances, int64_t triangles) {

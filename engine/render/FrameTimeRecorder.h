@@ -24,6 +24,9 @@ class FrameTimeRecorder {
   /// Adds the recording step to the render phase (once; later calls return the installed one).
   static FrameTimeRecorder* Install(Engine& engine);
 
+  /// Forgets the frames so far and counts game time from now: the report covers what follows
+  /// (a match, not the home screen and loading before it).
+  void StartSpan();
   /// Records one frame of `ms` wall milliseconds that ended at `gameSeconds` of game time.
   void AddFrame(double ms, double gameSeconds, double mainCpuMs = 0, int instances = 0, int64_t triangles = 0);
   /// Percentiles of the frames whose game time lies in [fromSeconds, toSeconds).
@@ -49,6 +52,7 @@ class FrameTimeRecorder {
   double cpuStart_ = 0, cpuLast_ = 0;
   double startupMs_ = 0;
   double threadCpuLast_ = 0;
+  double spanOrigin_ = 0;     // game seconds at which the span began
   Engine* engine_ = nullptr;  // the process's CPU seconds, every thread (the driver's too)
   bool started_ = false;
 };

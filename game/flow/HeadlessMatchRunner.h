@@ -40,6 +40,8 @@ class HeadlessMatchRunner {
   void AfterFrame();
   /// The run has done what it was asked (or failed; see status).
   bool finished() const { return phase_ == Phase::Done; }
+  /// A match is being played (started and not yet ended).
+  bool playing() const { return phase_ == Phase::Running; }
   /// 0 when every asked match was played, 1 when the run could not go on.
   int status() const { return status_; }
   /// The line of every match played, in order.

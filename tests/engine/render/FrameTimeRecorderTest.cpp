@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/render/FrameTimeRecorder.h"
 
 using namespace engine;
@@ -22,4 +23,16 @@ TEST(FrameTimeRecorder, NearestRankPercentilesOverTheWholeRunAndEachWindow) {
   EXPECT_EQ(first.frames + second.frames, 100);
   EXPECT_EQ(r.Summarise(60, 90).frames, 0);
   EXPECT_NE(r.Report().find("frame ms  30- 60 s"), std::string::npos);
+}
+
+TEST(FrameTimeRecorder, ASpanForgetsEarlierFramesAndCountsGameTimeFromItsOwnStart) {
+  Engine engine;
+  FrameTimeRecorder* r = FrameTimeRecorder::Install(engine);
+  for (int i = 0; i < 40; ++i) engine.Tick(0.05f);  // two seconds before the match
+  r->StartSpan();
+  for (int i = 0; i < 10; ++i) engine.Tick(0.05f);
+  EXPECT_EQ(r->frameCount(), 10);
+  EXPECT_EQ(r->Summarise(0.0, 0.51).frames, 10);
+  EXPECT_NE(r->Report().find("frame ms   0- 30 s"), std::string::npos);
+  EXPECT_EQ(r->Report().find("frame ms  30- 60 s"), std::string::npos);
 }

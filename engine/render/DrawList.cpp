@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
@@ -58,18 +59,39 @@ void DrawList::Clear() {
   instances_.clear();
 }
 
+FarDetailRule FarDetailRule::ForCamera(bool orthographic, float fovDegrees, float orthoSize, float viewportPixels,
+                                       float pixels) {
+  FarDetailRule rule;
+  if (!(pixels > 0.0f) || !(viewportPixels > 0.0f)) return rule;
+  // A thing of size s covers s / (view height in metres at its distance) of the viewport.
+  if (orthographic) {
+    rule.offset = 2.0f * orthoSize * pixels / viewportPixels;
+  } else {
+    rule.slope = 2.0f * std::tan(fovDegrees * 0.5f * 3.14159265f / 180.0f) * pixels / viewportPixels;
+  }
+  return rule;
+}
+
 void DrawList::AddRenderers(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, uint32_t mask,
-                            const Vector3& viewPosition, bool shadowCastersOnly) {
+                            const Vector3& viewPosition, bool shadowCastersOnly, const FarDetailRule& far) {
+  const bool anyFar = far.slope > 0.0f || far.offset > 0.0f;
   for (MeshRenderer* r : renderers) {
     if (!r->mesh || !r->drawMaterial()) continue;
     if (shadowCastersOnly && r->shadowCastingMode == ShadowCastingMode::Off) continue;
     if (((mask >> (r->gameObject()->layer & 31)) & 1u) == 0) continue;
     const Bounds b = r->bounds();
     if (!frustum.Intersects(b)) continue;
-    const Material& m = *r->drawMaterial();
-    const InstanceData d = MakeInstance(r->transform()->localToWorldMatrix(), m,
+    Mesh* mesh = r->mesh.get();
+    Material* material = r->drawMaterial().get();
+    const float sqrDistance = (b.center - viewPosition).sqrMagnitude();
+    if (anyFar && r->farMesh && r->farMaterial && material == r->sharedMaterial.get()) {
+      const Vector3 size = b.size();
+      if (far.IsFar(std::max({size.x, size.y, size.z}), std::sqrt(sqrDistance)))
+        mesh = r->farMesh.get(), material = r->farMaterial.get();
+    }
+    const InstanceData d = MakeInstance(r->transform()->localToWorldMatrix(), *material,
                                         r->hasPropertyBlock() ? &r->propertyBlock() : nullptr, r->receiveShadows);
-    Add(r->mesh.get(), r->drawMaterial().get(), &d, 1, (b.center - viewPosition).sqrMagnitude());
+    Add(mesh, material, &d, 1, sqrDistance);
   }
 }
 

@@ -14,6 +14,20 @@ class MaterialPropertyBlock;
 class Mesh;
 class MeshRenderer;
 
+/// Which renderers are drawn with their far version: those whose bounds (largest side, metres)
+/// are smaller than `slope` × their distance + `offset`, that is, smaller than some number of
+/// pixels on screen. The default draws everything in full.
+struct FarDetailRule {
+  float slope = 0.0f;
+  float offset = 0.0f;
+
+  /// The rule for a camera of `fovDegrees` (or orthographic of half-height `orthoSize`) whose
+  /// view is `viewportPixels` high, switching below `pixels` on screen; `pixels` <= 0 never switches.
+  static FarDetailRule ForCamera(bool orthographic, float fovDegrees, float orthoSize, float viewportPixels,
+                                 float pixels);
+  bool IsFar(float size, float distance) const { return size < slope * distance + offset; }
+};
+
 /// One instanced draw: a mesh and a material with a run of instances.
 struct DrawBatch {
   Mesh* mesh = nullptr;
@@ -33,7 +47,7 @@ class DrawList {
   /// Adds every renderer whose layer is in `cullingMask` and whose bounds touch `frustum`;
   /// `shadowCastersOnly` keeps those that cast shadows.
   void AddRenderers(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, uint32_t cullingMask,
-                    const Vector3& viewPosition, bool shadowCastersOnly = false);
+                    const Vector3& viewPosition, bool shadowCastersOnly = false, const FarDetailRule& far = {});
   /// Adds instances of one mesh and material; `sortDistance` orders blended items.
   void Add(Mesh* mesh, Material* material, const InstanceData* instances, size_t count, float sortDistance);
   /// Sorts and merges into batches; call once after adding everything.

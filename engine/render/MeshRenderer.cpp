@@ -15,6 +15,8 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       sharedMaterial(o.sharedMaterial),
       shadowCastingMode(o.shadowCastingMode),
       receiveShadows(o.receiveShadows),
+      farMesh(o.farMesh),
+      farMaterial(o.farMaterial),
       block_(o.block_) {
   // A copy starts with its own material copy when the original had one, so that changing one
   // object's faded colour never changes its clone's.

@@ -27,6 +27,11 @@ class MeshRenderer : public Behaviour {
   std::shared_ptr<Material> sharedMaterial;
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
   bool receiveShadows = true;
+  // A cheaper version drawn instead where the figure is small on screen and the quality level
+  // allows it (see RenderQuality::farDetailPixels). Used only when both are set and the renderer
+  // draws with its shared material (an own copy carries changes the far one lacks).
+  std::shared_ptr<Mesh> farMesh;
+  std::shared_ptr<Material> farMaterial;
 
   /// This renderer's own copy of the shared material, made on first use; changing it affects
   /// this renderer only (and gives it its own batch).

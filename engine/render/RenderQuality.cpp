@@ -25,6 +25,9 @@ RenderQuality RenderQuality::For(QualityLevel level) {
   // A software renderer's frame is almost all fragment shading, spread over its threads: three
   // quarters of the width and height is a little over half the pixels.
   q.renderScale = 0.75f;
+  // Its vertex work runs on the main thread: crowds of hundreds of characters are most of the
+  // frame late in a match, and at the match camera a figure is a few dozen pixels high.
+  q.farDetailPixels = 48.0f;
   return q;
 }
 

@@ -19,6 +19,9 @@ struct RenderQuality {
   // Share of the screen's width and height the 3D view is drawn at, then stretched to the screen
   // (the UI is always drawn at full size). Only without multisampling; 1 = full size.
   float renderScale = 1.0f;
+  // Figures (renderers with a far version) smaller than this many pixels of the drawn view are
+  // drawn with their far version; 0 = always in full.
+  float farDetailPixels = 0.0f;
 
   static RenderQuality For(QualityLevel level);
 };

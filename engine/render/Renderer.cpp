@@ -216,11 +216,13 @@ void Renderer::CaptureDepth(Camera& cam, unsigned fbo, const int vp[4], size_t o
   for (int i = 0; i < 4; ++i) g.depthRect[i] = static_cast<float>(vp[i]);
 }
 
-void Renderer::BuildLists(Camera& cam) {
+void Renderer::BuildLists(Camera& cam, float viewportHeight) {
   main_.Clear();
   const Frustum frustum = cam.frustum();
   const Vector3 eye = cam.transform()->position();
-  main_.AddRenderers(MeshRenderer::all(), frustum, cam.cullingMask, eye);
+  const FarDetailRule far = FarDetailRule::ForCamera(cam.orthographic, cam.fieldOfView, cam.orthographicSize,
+                                                     viewportHeight, quality_.farDetailPixels);
+  main_.AddRenderers(MeshRenderer::all(), frustum, cam.cullingMask, eye, false, far);
   for (ParticleSystem* ps : ParticleSystem::all()) ps->CollectDraws(main_, cam, scratch_, quality_.particleStride);
   for (LineRenderer* lr : LineRenderer::all()) lr->CollectDraws(main_, cam);
   for (TrailRenderer* tr : TrailRenderer::all()) tr->CollectDraws(main_, cam);
@@ -351,7 +353,7 @@ void Renderer::RenderCamera(Camera& cam) {
   }
 
   const auto tb = Clock::now();
-  BuildLists(cam);
+  BuildLists(cam, px.height);
   frame_.batchMs += MsSince(tb);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   const GLint vx = static_cast<GLint>(std::lround(px.x)), vy = static_cast<GLint>(std::lround(px.y));

@@ -70,7 +70,8 @@ class Renderer {
 
  private:
   struct Globals;
-  void BuildLists(Camera& camera);
+  /// What the camera draws this frame; `viewportHeight` (pixels) sizes figures for the far detail.
+  void BuildLists(Camera& camera, float viewportHeight);
   bool RenderShadowMap(Camera& camera, const Light& light, Matrix4x4& lightViewProj);
   struct RasterState {
     int blend = -1, cull = -1;  // -1: not set yet in this pass

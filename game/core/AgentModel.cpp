@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/VatRenderer.h"
 #include "game/core/AgentManager.h"
 #include "game/core/AnimatedMeshAnimator.h"
@@ -74,6 +75,13 @@ class PooledLoan {
   const char* pool_;
   Ref<GameObject> obj_;
 };
+
+// The renderer draws characters' far level at this quality (none headless).
+bool FarLevelDrawn() {
+  Engine* e = Engine::Get();
+  const Renderer* r = e ? e->GetModule<Renderer>() : nullptr;
+  return r && r->quality().farDetailPixels > 0.0f;
+}
 
 GameObject* TakePooled(const char* name, int cacheMax) {
   EffectManager* fx = EffectManager::Instance();
@@ -325,6 +333,7 @@ GameObject* AgentModel::BuildSkinModel(int skinId, const Color& color, Transform
 
 void AgentModel::ProvideSkinModels(GameTemplateData& data) {
   if (!data.teamBatchedModel.empty()) return;
+  Library().set_farLevel(FarLevelDrawn());
   const int skins = Library().skins().count();
   if (skins == 0) return;
   // Templates are copied, never shown: their node stays inactive.

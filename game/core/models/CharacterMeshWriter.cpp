@@ -1,5 +1,7 @@
 #include "game/core/models/CharacterMeshWriter.h"
 
+#include <algorithm>
+
 #include "engine/render/MeshBuilder.h"
 
 using engine::Color;
@@ -27,8 +29,36 @@ void CharacterMeshWriter::Tag(size_t from, Bone bone, const SkinColor& color) {
   }
 }
 
+namespace {
+// A box no side of which reaches this (metres) is a detail (a glasses bridge, a button) of a pixel
+// or two where the far level is drawn; longer parts (pompoms, a headband's tails) shape the outline.
+constexpr float kCoarseMinSide = 0.1f;
+
+// The part without the faces that point down in its own frame (box bottoms, cylinder caps).
+Mesh WithoutUnderside(const Mesh& box) {
+  Mesh out;
+  std::vector<int> moved(box.vertices.size(), -1);
+  for (size_t t = 0; t + 2 < box.triangles.size(); t += 3) {
+    if (box.normals[box.triangles[t]].y < -0.5f) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t v = box.triangles[t + k];
+      if (moved[v] < 0) {
+        moved[v] = static_cast<int>(out.vertices.size());
+        out.vertices.push_back(box.vertices[v]);
+        out.normals.push_back(box.normals[v]);
+        out.colors.push_back(box.colors[v]);
+        out.uv.push_back(box.uv[v]);
+      }
+      out.triangles.push_back(static_cast<uint32_t>(moved[v]));
+    }
+  }
+  return out;
+}
+}  // namespace
+
 void CharacterMeshWriter::Box(Bone bone, const Vector3& center, const Vector3& size, const SkinColor& color,
                               Vector2 taper, const Quaternion& rotation) {
+  if (coarse_ && std::max({size.x, size.y, size.z}) < kCoarseMinSide) return;
   auto box = MeshBuilder::Box(size);
   for (auto& v : box->vertices)
     if (v.y > 0) v.x *= taper.x, v.z *= taper.y;
@@ -37,12 +67,16 @@ void CharacterMeshWriter::Box(Bone bone, const Vector3& center, const Vector3& s
 
 void CharacterMeshWriter::Part(Bone bone, const Mesh& part, const Matrix4x4& m, const SkinColor& color) {
   const size_t from = out_.mesh->vertices.size();
-  MeshBuilder::Append(*out_.mesh, part, m);
+  if (coarse_)
+    MeshBuilder::Append(*out_.mesh, WithoutUnderside(part), m);
+  else
+    MeshBuilder::Append(*out_.mesh, part, m);
   Tag(from, bone, color);
 }
 
 void CharacterMeshWriter::Quad(Bone bone, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
                                const Vector3& outward, const SkinColor& color) {
+  if (coarse_) return;
   const size_t from = out_.mesh->vertices.size();
   MeshBuilder::AddQuad(*out_.mesh, a, b, c, d, outward, Color::white);
   Tag(from, bone, color);

@@ -43,6 +43,10 @@ class CharacterMeshWriter {
   void FrontPatch(Bone bone, float x, float y, float z, float width, float height, const SkinColor& color);
   /// Marks what is added from now on as the gun (or not).
   void set_gun(bool on) { gun_ = on; }
+  /// The far level of detail: flat details (quads) and tiny boxes are left out and boxes lose
+  /// their undersides, which the match camera above never sees.
+  void set_coarse(bool on) { coarse_ = on; }
+  bool coarse() const { return coarse_; }
 
   /// The finished mesh; the writer is empty afterwards.
   CharacterMesh Finish(const std::string& name);
@@ -53,4 +57,5 @@ class CharacterMeshWriter {
 
   CharacterMesh out_;
   bool gun_ = false;
+  bool coarse_ = false;
 };

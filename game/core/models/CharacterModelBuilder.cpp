@@ -46,6 +46,11 @@ void Legs(const SkinDefinition& s, CharacterMeshWriter& w) {
     const Bone upper = side < 0 ? Bone::UpperLegL : Bone::UpperLegR;
     const Bone lower = side < 0 ? Bone::LowerLegL : Bone::LowerLegR;
     const float x = side * 0.12f;
+    if (w.coarse()) {
+      // Hip to sole in one piece: a knee's bend is under a pixel at the far level's size.
+      w.Box(upper, {x, 0.285f, 0.01f}, {0.18f, 0.57f, 0.22f}, legs);
+      continue;
+    }
     w.Box(upper, {x, 0.43f, 0}, {0.18f, 0.28f, 0.20f}, legs);
     w.Box(lower, {x, 0.20f, 0}, {0.16f, 0.22f, 0.18f}, legs);
     w.Box(lower, {x, 0.05f, 0.03f}, {0.19f, 0.10f, 0.27f}, shoes, {0.95f, 0.85f});
@@ -61,6 +66,11 @@ void Torso(const SkinDefinition& s, const Look& look, CharacterMeshWriter& w) {
   for (float side : {-1.0f, 1.0f}) {
     const bool left = side < 0;
     w.Box(left ? Bone::UpperArmL : Bone::UpperArmR, {side * kArmX, 0.905f, 0}, {0.16f, 0.22f, 0.17f}, sleeve);
+    if (w.coarse()) {
+      // The forearm reaches down over the hand.
+      w.Box(left ? Bone::LowerArmL : Bone::LowerArmR, {side * kArmX, 0.66f, 0}, {0.15f, 0.30f, 0.15f}, forearm);
+      continue;
+    }
     w.Box(left ? Bone::LowerArmL : Bone::LowerArmR, {side * kArmX, 0.715f, 0}, {0.14f, 0.19f, 0.15f}, forearm);
     w.Box(left ? Bone::HandL : Bone::HandR, {side * kArmX, 0.565f, 0.01f}, {0.15f, 0.13f, 0.15f}, s.Color("skin"),
           {0.9f, 0.9f});
@@ -183,8 +193,9 @@ std::vector<std::string> KeysOf(const auto& m) {
 }
 }  // namespace
 
-CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin) {
+CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin, CharacterDetail detail) {
   CharacterMeshWriter w;
+  w.set_coarse(detail == CharacterDetail::Far);
   auto look = TopLooks().find(skin.top);
   if (look == TopLooks().end())
     engine::Log::WarningOnce("skin-top:" + skin.top,
@@ -204,8 +215,8 @@ CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin) {
     }
     it->second(skin, w);
   }
-  Gun(w);
-  return w.Finish("Character" + std::to_string(skin.id));
+  if (detail == CharacterDetail::Full) Gun(w);
+  return w.Finish("Character" + std::to_string(skin.id) + (detail == CharacterDetail::Far ? "_far" : ""));
 }
 
 const std::vector<std::string>& CharacterModelBuilder::Tops() {

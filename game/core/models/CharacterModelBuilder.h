@@ -6,13 +6,18 @@
 #include "game/core/models/CharacterMeshWriter.h"
 #include "game/core/models/SkinTable.h"
 
+/// How much of a character is built: all of it, or the far level drawn for small figures on
+/// screen (the same silhouette and colours in about a third of the vertices).
+enum class CharacterDetail { Full, Far };
+
 /// Builds the chunky low-poly humanoid of a skin: big head, short legs, clothes in the team
 /// colour, the skin's own colours on hats, hair, skin and trims. About 200–400 triangles,
 /// every vertex on one bone of CharacterRig.
 class CharacterModelBuilder {
  public:
-  /// The skin's mesh; its team faces take whatever team colour it is drawn with.
-  static CharacterMesh Build(const SkinDefinition& skin);
+  /// The skin's mesh; its team faces take whatever team colour it is drawn with. The far level
+  /// has no gun, hands, shoes or flat details, and one box per leg and lower arm.
+  static CharacterMesh Build(const SkinDefinition& skin, CharacterDetail detail = CharacterDetail::Full);
 
   /// Tops and extras the builder knows (hats and hair are in CharacterHeadwearBuilder).
   static const std::vector<std::string>& Tops();

@@ -24,10 +24,28 @@ const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinD
   return built_.emplace(skin.id, std::move(b)).first->second;
 }
 
+void CharacterModelLibrary::AddFarLevel(const SkinDefinition& skin, CharacterModel& m) {
+  SkinBuild& b = built_.at(skin.id);
+  if (!b.farGeometry.mesh) {
+    b.farGeometry = CharacterModelBuilder::Build(skin, CharacterDetail::Far);
+    CharacterFrameTable farFrames;  // the same clips at the same rows as `frames`: they depend on the clips alone
+    b.farAnimation = CharacterAnimations::Bake(b.farGeometry, farFrames);
+  }
+  m.farGeometry = b.farGeometry;
+  m.farAnimation = b.farAnimation;
+  if (!m.farAnimation) return;
+  m.farMaterial =
+      engine::VertexAnimation::CreateMaterial(*m.farAnimation, CharacterAnimations::kFramesPerSecond, m.teamColor);
+  m.farMaterial->name = "Character" + std::to_string(skin.id) + "_far";
+}
+
 const CharacterModel& CharacterModelLibrary::Get(int skinId, const Color& teamColor) {
   const SkinDefinition& skin = skins_.Get(skinId);
   const auto key = std::make_tuple(skin.id, engine::Color32(teamColor).ToRGBA());
-  if (auto it = models_.find(key); it != models_.end()) return it->second;
+  if (auto it = models_.find(key); it != models_.end()) {
+    if (farLevel_ && !it->second.farMaterial) AddFarLevel(skin, it->second);
+    return it->second;
+  }
 
   const SkinBuild& built = Build(skin);
   CharacterModel m;
@@ -41,6 +59,7 @@ const CharacterModel& CharacterModelLibrary::Get(int skinId, const Color& teamCo
         engine::VertexAnimation::CreateMaterial(*m.animation, CharacterAnimations::kFramesPerSecond, teamColor);
     m.material->name = "Character" + std::to_string(skin.id);
   }
+  if (farLevel_) AddFarLevel(skin, m);
   return models_.emplace(key, std::move(m)).first->second;
 }
 
@@ -51,6 +70,10 @@ GameObject* CharacterModelLibrary::CreateCharacter(int skinId, const Color& team
   r->mesh = m.geometry.mesh;
   r->animation = m.animation;
   r->sharedMaterial = m.material;
+  if (m.farMaterial) {
+    r->farMesh = m.farGeometry.mesh;
+    r->farMaterial = m.farMaterial;
+  }
   m.frames.Play(*r, "idle");
 
   auto child = [&](const std::string& name, Transform* under, const Vector3& at) {
@@ -72,7 +95,7 @@ GameObject* CharacterModelLibrary::CreateCharacter(int skinId, const Color& team
 size_t CharacterModelLibrary::frameTextureBytes() const {
   size_t bytes = 0;
   for (const auto& [id, b] : built_)
-    if (b.animation)
-      bytes += static_cast<size_t>(b.animation->frameCount) * static_cast<size_t>(b.animation->vertexCount) * 16u;
+    for (const auto& baked : {b.animation, b.farAnimation})
+      if (baked) bytes += static_cast<size_t>(baked->frameCount) * static_cast<size_t>(baked->vertexCount) * 16u;
   return bytes;
 }

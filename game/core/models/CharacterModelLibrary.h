@@ -18,6 +18,11 @@ struct CharacterModel {
   std::shared_ptr<engine::BakedAnimation> animation;  // shared by every colour of the skin
   std::shared_ptr<engine::Material> material;         // vertex animation, `_Color` = team colour
   CharacterFrameTable frames;
+  // The far level of detail (when the library builds it): its own mesh and frame texture (the
+  // same clips at the same rows), drawn where the quality level asks for it.
+  CharacterMesh farGeometry;
+  std::shared_ptr<engine::BakedAnimation> farAnimation;
+  std::shared_ptr<engine::Material> farMaterial;
 };
 
 /// Builds and keeps the character models of a match.
@@ -31,12 +36,15 @@ class CharacterModelLibrary {
   explicit CharacterModelLibrary(SkinTable skins) : skins_(std::move(skins)) {}
 
   const SkinTable& skins() const { return skins_; }
+  /// Whether models get their far level of detail (built and baked on first use from then on):
+  /// only worth it where the renderer draws it.
+  void set_farLevel(bool on) { farLevel_ = on; }
   /// The model of a skin in a team colour, built on first use; unknown ids give skin 0.
   const CharacterModel& Get(int skinId, const engine::Color& teamColor);
   /// The model in the skin's own colour from the table.
   const CharacterModel& Get(int skinId) { return Get(skinId, skins_.Get(skinId).teamColor); }
 
-  /// A character object: a VatRenderer playing idle and the child objects the game looks up:
+  /// A character object: a VatRenderer (with its far version) playing idle and the child objects the game looks up:
   /// "ThrowRoot" (throwing shoulder), "ThrowPoint" (the hand at release), "GunRoot" (the aiming
   /// hand) and "Gun" with "Gun/ShootPoint" at the muzzle (the gun itself is baked into the
   /// mesh and only shows in the shoot clip).
@@ -51,10 +59,15 @@ class CharacterModelLibrary {
     CharacterMesh geometry;
     std::shared_ptr<engine::BakedAnimation> animation;
     CharacterFrameTable frames;
+    CharacterMesh farGeometry;
+    std::shared_ptr<engine::BakedAnimation> farAnimation;
   };
   const SkinBuild& Build(const SkinDefinition& skin);
+  /// Gives `m` its far level, building the skin's first (after Build).
+  void AddFarLevel(const SkinDefinition& skin, CharacterModel& m);
 
   SkinTable skins_;
   std::map<std::tuple<int, uint32_t>, CharacterModel> models_;
   std::map<int, SkinBuild> built_;
+  bool farLevel_ = false;
 };

@@ -27,9 +27,9 @@ class BatchingTest : public ::testing::Test {
     r->sharedMaterial = std::move(m);
     return r;
   }
-  const DrawList& Build() {
+  const DrawList& Build(const FarDetailRule& far = {}) {
     list.Clear();
-    list.AddRenderers(MeshRenderer::all(), cam->frustum(), cam->cullingMask, cam->transform()->position());
+    list.AddRenderers(MeshRenderer::all(), cam->frustum(), cam->cullingMask, cam->transform()->position(), false, far);
     list.Finish();
     return list;
   }
@@ -122,4 +122,55 @@ TEST_F(BatchingTest, CullsByFrustumAndLayerAndSelectsShadowCasters) {
   list.Finish();
   ASSERT_EQ(list.instances().size(), 1u);
   EXPECT_FLOAT_EQ(list.instances()[0].model[14], 10.0f);
+}
+
+TEST(FarDetailRule, SwitchesWhereAFigureFallsBelowThePixelSize) {
+  // A 2 m figure in a 60° view 720 pixels high covers 1247 / d pixels at distance d.
+  const FarDetailRule persp = FarDetailRule::ForCamera(false, 60.0f, 5.0f, 720.0f, 48.0f);
+  const FarDetailRule ortho = FarDetailRule::ForCamera(true, 60.0f, 20.0f, 720.0f, 48.0f);  // 36 px
+  struct Case {
+    const FarDetailRule& rule;
+    float size, distance;
+    bool far;
+  } cases[] = {
+      {persp, 2.0f, 24.0f, false},
+      {persp, 2.0f, 28.0f, true},
+      {persp, 4.0f, 28.0f, false},
+      {ortho, 2.0f, 1.0f, true},
+      {ortho, 3.0f, 1.0f, false},
+      {FarDetailRule{}, 0.01f, 1e6f, false},
+      {FarDetailRule::ForCamera(false, 60.0f, 5.0f, 720.0f, 0.0f), 0.01f, 1e6f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.rule.IsFar(c.size, c.distance), c.far) << c.size << " m at " << c.distance;
+}
+
+TEST_F(BatchingTest, SmallFiguresOnScreenDrawTheirFarVersionUnlessTheirMaterialIsTheirOwn) {
+  auto shared = Material::CreateLit();
+  auto farMaterial = Material::CreateLit();
+  auto farMesh = MeshBuilder::Box(Vector3::one * 0.9f);
+  cam->transform()->set_position(Vector3(0, 0, -10));
+  MeshRenderer* nearOne = Make(Vector3(0, 0, 0), shared);
+  MeshRenderer* farOne = Make(Vector3(0, 0, 60), shared);
+  MeshRenderer* ownCopy = Make(Vector3(1, 0, 60), shared);
+  Make(Vector3(-1, 0, 60), shared);  // has no far version
+  for (MeshRenderer* r : {nearOne, farOne, ownCopy}) r->farMesh = farMesh, r->farMaterial = farMaterial;
+  ownCopy->material()->SetColor("_Color", Color::red);
+
+  auto meshesDrawn = [](const DrawList& l, const Mesh* mesh) {
+    uint32_t n = 0;
+    for (const DrawBatch& b : l.batches())
+      if (b.mesh == mesh) n += b.instanceCount;
+    return n;
+  };
+  // A 1 m box in a 60° view 960 pixels high: 831 / d pixels, under 48 beyond 17 m.
+  const FarDetailRule rule = FarDetailRule::ForCamera(false, cam->fieldOfView, 5.0f, 960.0f, 48.0f);
+  const DrawList& l = Build(rule);
+  EXPECT_EQ(meshesDrawn(l, farMesh.get()), 1u);
+  EXPECT_EQ(meshesDrawn(l, box.get()), 3u);
+  for (const DrawBatch& b : l.batches()) {
+    if (b.mesh == farMesh.get()) {
+      EXPECT_EQ(b.material, farMaterial.get());
+    }
+  }
+  EXPECT_EQ(meshesDrawn(Build(), farMesh.get()), 0u);  // no rule: everything in full
 }

@@ -32,6 +32,7 @@ TEST(RenderQuality, HighIsTheFullLookAndEachLevelBelowCostsLess) {
   EXPECT_EQ(high.shadowMapSize, 2048);
   EXPECT_TRUE(high.cameraDepthTexture);
   EXPECT_EQ(high.particleStride, 1);
+  EXPECT_EQ(high.farDetailPixels, 0.0f);  // every figure in full
   const RenderQuality levels[] = {RenderQuality::For(QualityLevel::Low), RenderQuality::For(QualityLevel::Medium),
                                   high};
   for (int i = 0; i + 1 < 3; ++i) {
@@ -40,6 +41,7 @@ TEST(RenderQuality, HighIsTheFullLookAndEachLevelBelowCostsLess) {
     EXPECT_LE(cheap.shadowMapSize, rich.shadowMapSize);
     EXPECT_LE(cheap.cameraDepthTexture, rich.cameraDepthTexture);
     EXPECT_GE(cheap.particleStride, rich.particleStride);
+    EXPECT_GE(cheap.farDetailPixels, rich.farDetailPixels);
   }
   for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High})
     EXPECT_EQ(ParseQualityLevel(QualityLevelName(l)), l);

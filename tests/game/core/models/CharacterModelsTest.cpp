@@ -287,3 +287,42 @@ TEST(AxeModelBuilderTest, OneSharedLowPolyAxePerTeamColour) {
 }
 
 }  // namespace
+
+TEST_F(CharacterModelsTest, TheFarLevelKeepsEachSkinsOutlineAndTeamClothInAFractionOfTheVertices) {
+  CharacterModelLibrary library(skins);
+  EXPECT_FALSE(library.Get(0).farMaterial);  // built only when asked for: headless never draws it
+  library.set_farLevel(true);
+  // The box around the visible figure in the bind pose (the folded gun aside).
+  auto outline = [](const CharacterMesh& m) {
+    Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    for (size_t v = 0; v < m.mesh->vertices.size(); ++v)
+      if (!m.gun[v]) lo = Vector3::Min(lo, m.mesh->vertices[v]), hi = Vector3::Max(hi, m.mesh->vertices[v]);
+    return std::pair{lo, hi};
+  };
+  for (int id = 0; id < skins.count(); ++id) {
+    SCOPED_TRACE("skin " + std::to_string(id));
+    const CharacterModel& m = library.Get(id);
+    ASSERT_TRUE(m.farGeometry.mesh && m.farAnimation && m.farMaterial);
+    const int full = m.geometry.mesh->vertexCount(), far = m.farGeometry.mesh->vertexCount();
+    std::printf("skin %d: %d -> %d vertices, %d -> %d triangles\n", id, full, far, m.geometry.triangleCount(),
+                m.farGeometry.triangleCount());
+    EXPECT_LE(far * 10, full * 6);
+    const auto [lo, hi] = outline(m.geometry);
+    const auto [farLo, farHi] = outline(m.farGeometry);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(farLo[axis], lo[axis], 0.06f) << "axis " << axis;
+      EXPECT_NEAR(farHi[axis], hi[axis], 0.06f) << "axis " << axis;
+    }
+    // Team cloth is most of what a crowd shows from afar.
+    const auto teamShare = [](const CharacterMesh& c) {
+      int team = 0;
+      for (uint8_t t : c.teamFace) team += t;
+      return static_cast<float>(team) / static_cast<float>(c.teamFace.size());
+    };
+    EXPECT_GE(teamShare(m.farGeometry), teamShare(m.geometry) * 0.8f);
+    // The same clips at the same rows: the renderer's per-instance clip plays on either level.
+    EXPECT_EQ(m.farAnimation->frameCount, m.animation->frameCount);
+    EXPECT_EQ(m.farAnimation->vertexCount, far);
+    EXPECT_EQ(m.farMaterial->color(), m.material->color());
+  }
+}

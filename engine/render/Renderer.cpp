@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +42,16 @@ constexpr int kCameraDepthUnit = 6;
 constexpr float kShadowCasterReach = 150.0f;  // metres toward the light that still cast into view
 
 using Clock = std::chrono::steady_clock;
+
+// A software driver allocates its vertex buffers afresh for every draw, megabytes a frame with
+// crowds. By default the C library hands that memory back to the system and faults it in again
+// every frame (a sixth of the main thread late in a match); keeping it for reuse avoids that.
+void KeepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 }  // namespace
 
@@ -62,6 +75,7 @@ Renderer* Renderer::Install(Engine& engine) {
     return nullptr;
   }
   Visibility::Install(engine);
+  KeepFreedMemoryForReuse();
   auto* r = engine.AddModule(std::make_unique<Renderer>());
   r->engine_ = &engine;
   engine.AddStep(FrameStep::DrawScene, [r] { r->Render(); });

@@ -1,6 +1,8 @@
 #include "game/core/models/CharacterMeshWriter.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "engine/render/MeshBuilder.h"
 
@@ -54,6 +56,39 @@ Mesh WithoutUnderside(const Mesh& box) {
   }
   return out;
 }
+// One vertex for every corner that parts share (the same place, colour, bone and flags). The
+// vertex-animation shader shades faces from their screen-space slopes and never reads normals,
+// so a welded box draws exactly as before with a third of the vertices to animate.
+void Weld(CharacterMesh& c) {
+  Mesh& m = *c.mesh;
+  std::map<std::tuple<float, float, float, uint32_t, uint32_t>, uint32_t> seen;
+  std::vector<uint32_t> moved(m.vertices.size());
+  Mesh out;
+  CharacterMesh welded;
+  for (size_t v = 0; v < m.vertices.size(); ++v) {
+    const Vector3& p = m.vertices[v];
+    const uint32_t flags = c.bones[v] | (c.teamFace[v] << 8) | (c.gun[v] << 9);
+    const auto key = std::make_tuple(p.x, p.y, p.z, engine::Color32(m.colors[v]).ToRGBA(), flags);
+    auto [it, added] = seen.emplace(key, static_cast<uint32_t>(out.vertices.size()));
+    if (added) {
+      out.vertices.push_back(p);
+      out.colors.push_back(m.colors[v]);
+      welded.bones.push_back(c.bones[v]);
+      welded.teamFace.push_back(c.teamFace[v]);
+      welded.gun.push_back(c.gun[v]);
+    }
+    moved[v] = it->second;
+  }
+  for (uint32_t i : m.triangles) out.triangles.push_back(moved[i]);
+  m.vertices = std::move(out.vertices);
+  m.colors = std::move(out.colors);
+  m.triangles = std::move(out.triangles);
+  m.normals.clear();
+  m.uv.clear();
+  c.bones = std::move(welded.bones);
+  c.teamFace = std::move(welded.teamFace);
+  c.gun = std::move(welded.gun);
+}
 }  // namespace
 
 void CharacterMeshWriter::Box(Bone bone, const Vector3& center, const Vector3& size, const SkinColor& color,
@@ -90,6 +125,7 @@ void CharacterMeshWriter::FrontPatch(Bone bone, float x, float y, float z, float
 }
 
 CharacterMesh CharacterMeshWriter::Finish(const std::string& name) {
+  if (coarse_) Weld(out_);
   out_.mesh->name = name;
   out_.mesh->Apply();
   CharacterMesh done = std::move(out_);

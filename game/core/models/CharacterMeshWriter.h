@@ -43,8 +43,9 @@ class CharacterMeshWriter {
   void FrontPatch(Bone bone, float x, float y, float z, float width, float height, const SkinColor& color);
   /// Marks what is added from now on as the gun (or not).
   void set_gun(bool on) { gun_ = on; }
-  /// The far level of detail: flat details (quads) and tiny boxes are left out and boxes lose
-  /// their undersides, which the match camera above never sees.
+  /// The far level of detail: flat details (quads) and tiny boxes are left out, boxes lose
+  /// their undersides, which the match camera above never sees, and shared corners are welded
+  /// (the vertex-animation shader needs no normals).
   void set_coarse(bool on) { coarse_ = on; }
   bool coarse() const { return coarse_; }
 

@@ -7,7 +7,7 @@
 #include "game/core/models/SkinTable.h"
 
 /// How much of a character is built: all of it, or the far level drawn for small figures on
-/// screen (the same silhouette and colours in about a third of the vertices).
+/// screen (the same silhouette and colours in under a quarter of the vertices).
 enum class CharacterDetail { Full, Far };
 
 /// Builds the chunky low-poly humanoid of a skin: big head, short legs, clothes in the team

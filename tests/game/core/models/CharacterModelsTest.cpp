@@ -306,7 +306,7 @@ TEST_F(CharacterModelsTest, TheFarLevelKeepsEachSkinsOutlineAndTeamClothInAFract
     const int full = m.geometry.mesh->vertexCount(), far = m.farGeometry.mesh->vertexCount();
     std::printf("skin %d: %d -> %d vertices, %d -> %d triangles\n", id, full, far, m.geometry.triangleCount(),
                 m.farGeometry.triangleCount());
-    EXPECT_LE(far * 10, full * 6);
+    EXPECT_LT(far * 4, full);
     const auto [lo, hi] = outline(m.geometry);
     const auto [farLo, farHi] = outline(m.farGeometry);
     for (int axis = 0; axis < 3; ++axis) {

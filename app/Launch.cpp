@@ -188,15 +188,16 @@ fs::path SaveFolder(const LaunchOptions& o) {
   return Device::persistentDataPath();
 }
 
-std::unique_ptr<HeadlessMatchRunner> MakeRunner(const LaunchOptions& o, bool headless) {
-  // Headless runs always get one: their time-seeded draws must repeat even without a match loop.
-  if (!headless && o.matches <= 0 && !o.autostart && o.dumpState.empty() && !o.seed) return nullptr;
+std::unique_ptr<HeadlessMatchRunner> MakeRunner(const LaunchOptions& o, bool repeatable) {
+  // Runs that must repeat (headless ones, the frame benchmark) always get one: their time-seeded
+  // draws must repeat even without a match loop.
+  if (!repeatable && o.matches <= 0 && !o.autostart && o.dumpState.empty() && !o.seed) return nullptr;
   HeadlessMatchOptions ho;
   ho.matches = o.matches;
   ho.seed = o.seed;
   ho.autostart = o.autostart;
   ho.engineSeed = o.engineSeed.value_or(1);
-  ho.repeatableTimeSeeds = headless;
+  ho.repeatableTimeSeeds = repeatable;
   ho.dumpStatePath = o.dumpState;
   return std::make_unique<HeadlessMatchRunner>(ho, [](const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -211,6 +212,8 @@ bool ShouldStop(const LaunchOptions& o, const Engine& e) {
   constexpr double kDueSlack = 1e-4;
   return o.quitAfter >= 0 && Time::unscaledTime + kDueSlack >= o.quitAfter;
 }
+
+constexpr float kBenchFrameSeconds = 1.0f / 30.0f;
 
 // The frame benchmark times the match itself: from its first frame to its last, without the
 // home screen before it or the end windows after it.
@@ -231,6 +234,9 @@ int Run(const LaunchOptions& o) {
   if (!StartPlatform(o)) return 1;
   // A fixed frame time when nothing is shown: runs repeat exactly whatever the machine's speed.
   const bool fixedStep = App::isHeadless();
+  // The frame benchmark steps the game a 30 fps frame at a time however long a frame takes, so
+  // every run plays the same match and its frame times say whether that match holds 30 fps.
+  const bool benchStep = o.benchFrames && !fixedStep;
   Screen::SetSize(App::drawableWidth(), App::drawableHeight());
 
   int status = 0;
@@ -269,7 +275,7 @@ int Run(const LaunchOptions& o) {
           };
       }
     }
-    std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep);
+    std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep || benchStep);
     if (runner) runner->BeforeFirstScene();
     if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");
     for (const auto& line : o.exec) {
@@ -290,7 +296,7 @@ int Run(const LaunchOptions& o) {
         continue;
       }
       if (!fixedStep) Screen::SetSize(App::drawableWidth(), App::drawableHeight());
-      engine.Tick(fixedStep ? o.frameDt : std::min(measured, 0.1f));
+      engine.Tick(fixedStep ? o.frameDt : benchStep ? kBenchFrameSeconds : std::min(measured, 0.1f));
       if (App::ShouldRender()) App::SwapBuffers();
       if (runner) {
         runner->AfterFrame();

@@ -42,7 +42,10 @@ struct LayerSetDeleter {
 }  // namespace
 
 // Tiles are small and few; storing them raw costs less than compressing them each rebuild.
+// While `holdBuilds` is set it refuses to unpack, so the cache's tile rebuilds stop at once:
+// the initial obstacles go in without building a tile for each batch of them.
 struct NavWorld::Compressor final : dtTileCacheCompressor {
+  bool holdBuilds = false;
   int maxCompressedSize(const int bufferSize) override { return bufferSize; }
   dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
                     const int maxCompressedSize, int* compressedSize) override {
@@ -53,6 +56,7 @@ struct NavWorld::Compressor final : dtTileCacheCompressor {
   }
   dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                       const int maxBufferSize, int* bufferSize) override {
+    if (holdBuilds) return DT_FAILURE;
     if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
     *bufferSize = compressedSize;
@@ -404,6 +408,7 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
       return nullptr;
     }
     w->reusedLayers_ = true;
+    w->compressor_->holdBuilds = true;
     return w;
   }
   std::vector<TilePlan> plans;
@@ -430,12 +435,15 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
     layers->key = key;
     StoreTiles(*w->cache, *layers);
   }
+  w->compressor_->holdBuilds = true;
   return w;
 }
 
 void NavWorld::FinishInitialBuild() {
+  // With builds held, each of these updates only settles which tiles the obstacles touch.
   while (!Update()) {
   }
+  compressor_->holdBuilds = false;
   for (int i = 0; i < cache->getTileCount(); ++i) {
     const dtCompressedTile* t = cache->getTile(i);
     if (!t->header) continue;

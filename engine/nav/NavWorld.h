@@ -63,7 +63,8 @@ class NavWorld {
   void Remove(uint32_t handle);
   /// Rebuilds tiles touched by obstacle edits; true when nothing is left to rebuild.
   bool Update();
-  /// Builds the navigation tiles still missing after the initial obstacles went in.
+  /// Builds every navigation tile once, with all the obstacles added since Create: until then
+  /// obstacles only register, so a tile that many of them touch is not rebuilt for each.
   void FinishInitialBuild();
   /// Recomputes which polygons are connected to which.
   void ComputeIslands();
@@ -88,7 +89,7 @@ class NavWorld {
   struct Compressor;
   struct MeshProcess;
   std::unique_ptr<dtTileCacheAlloc> alloc_;
-  std::unique_ptr<dtTileCacheCompressor> compressor_;
+  std::unique_ptr<Compressor> compressor_;
   std::unique_ptr<dtTileCacheMeshProcess> process_;
   std::map<uint32_t, std::vector<dtObstacleRef>> handles_;  // one shape may need several pieces
   uint32_t nextHandle_ = 1;

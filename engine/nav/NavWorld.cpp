@@ -39,6 +39,22 @@ struct LayerSetDeleter {
   void operator()(rcHeightfieldLayerSet* l) const { rcFreeHeightfieldLayerSet(l); }
 };
 
+// FNV-1a over the exact bits of the input, field by field (no padding bytes).
+struct KeyHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(T v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+// Bumped whenever the tile build itself changes, so that layers of an older build never pass.
+constexpr uint32_t kLayerFormat = 1;
+
 }  // namespace
 
 // Tiles are small and few; storing them raw costs less than compressing them each rebuild.
@@ -255,26 +271,6 @@ void VoxeliseAll(const TileInput& in, dtTileCacheCompressor& comp, std::vector<T
 
 }  // namespace
 
-namespace {
-
-// FNV-1a over the exact bits of the input, field by field (no padding bytes).
-struct KeyHash {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(T v) {
-    Bytes(&v, sizeof v);
-  }
-};
-
-// Bumped whenever the tile build itself changes, so that layers of an older build never pass.
-constexpr uint32_t kLayerFormat = 1;
-
-}  // namespace
-
 uint64_t NavWorld::ContentKey(const NavBuildSettings& s, const std::vector<NavGroundRect>& ground,
                               const std::vector<NavBox>& baked) {
   KeyHash k;
@@ -401,7 +397,8 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
     return nullptr;
   }
 
-  const uint64_t key = layers ? ContentKey(s, ground, baked) : 0;
+  const uint64_t key = ContentKey(s, ground, baked);
+  w->initialKey_ = key;
   if (layers && layers->key == key && !layers->tiles.empty()) {
     if (!AddStoredTiles(*w->cache, *layers)) {
       error = "stored tiles could not be added";
@@ -434,23 +431,65 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
   if (layers) {
     layers->key = key;
     StoreTiles(*w->cache, *layers);
+    layers->obstacleKey = 0;
+    layers->meshTiles.clear();
   }
   w->compressor_->holdBuilds = true;
   return w;
 }
 
-void NavWorld::FinishInitialBuild() {
+void NavWorld::FinishInitialBuild(NavTileLayers* store) {
   // With builds held, each of these updates only settles which tiles the obstacles touch.
   while (!Update()) {
   }
   compressor_->holdBuilds = false;
+  reusedMeshTiles_ = store && store->obstacleKey == initialKey_ && !store->meshTiles.empty() && AddMeshTiles(*store);
+  if (!reusedMeshTiles_) BuildAllTiles(store);
+  ComputeIslands();
+}
+
+void NavWorld::NoteInitialEdit(std::initializer_list<float> values) {
+  if (!compressor_->holdBuilds) return;
+  KeyHash k{initialKey_};
+  for (float v : values) k.Add(v);
+  initialKey_ = k.h;
+}
+
+// Each tile goes back under the reference it was built with, in the order it was built, so the
+// mesh (its references and its links between tiles) is the one building them would make.
+bool NavWorld::AddMeshTiles(const NavTileLayers& store) {
+  for (const NavTileLayers::MeshTile& t : store.meshTiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, t.data.data(), t.data.size());
+    if (dtStatusFailed(mesh->addTile(data, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA,
+                                     static_cast<dtTileRef>(t.ref), nullptr))) {
+      dtFree(data);
+      const dtNavMesh* view = mesh;
+      for (int i = 0; i < view->getMaxTiles(); ++i)
+        if (const dtMeshTile* added = view->getTile(i); added->header)
+          mesh->removeTile(mesh->getTileRef(added), nullptr, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
+void NavWorld::BuildAllTiles(NavTileLayers* store) {
+  if (store) {
+    store->obstacleKey = initialKey_;
+    store->meshTiles.clear();
+  }
   for (int i = 0; i < cache->getTileCount(); ++i) {
     const dtCompressedTile* t = cache->getTile(i);
     if (!t->header) continue;
-    if (!mesh->getTileAt(t->header->tx, t->header->ty, t->header->tlayer))
-      cache->buildNavMeshTile(cache->getTileRef(t), mesh);
+    const int tx = t->header->tx, ty = t->header->ty, layer = t->header->tlayer;
+    if (mesh->getTileAt(tx, ty, layer)) continue;
+    cache->buildNavMeshTile(cache->getTileRef(t), mesh);
+    const dtMeshTile* built = mesh->getTileAt(tx, ty, layer);
+    if (store && built && built->header)
+      store->meshTiles.push_back({mesh->getTileRef(built), {built->data, built->data + built->dataSize}});
   }
-  ComputeIslands();
 }
 
 bool NavWorld::Update() {
@@ -470,6 +509,8 @@ dtStatus NavWorld::AddWithRoom(dtObstacleRef* ref, const std::function<dtStatus(
 }
 
 uint32_t NavWorld::AddBox(const NavBox& box) {
+  NoteInitialEdit({1.0f, box.center.x, box.center.y, box.center.z, box.halfExtents.x, box.halfExtents.y,
+                   box.halfExtents.z, box.yawRadians});
   // An obstacle marks at most a handful of tiles, so big footprints go in as pieces no wider
   // (even rotated) than two thirds of a tile.
   const float piece = settings.tileSizeCells * settings.cellSize / 1.5f;
@@ -500,6 +541,7 @@ uint32_t NavWorld::AddBox(const NavBox& box) {
 }
 
 uint32_t NavWorld::AddCylinder(const Vector3& base, float radius, float height) {
+  NoteInitialEdit({2.0f, base.x, base.y, base.z, radius, height});
   const float pos[3] = {base.x, base.y, base.z};
   dtObstacleRef ref = 0;
   dtStatus st = AddWithRoom(
@@ -513,6 +555,7 @@ uint32_t NavWorld::AddCylinder(const Vector3& base, float radius, float height) 
 void NavWorld::Remove(uint32_t handle) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return;
+  NoteInitialEdit({3.0f, static_cast<float>(handle)});
   for (dtObstacleRef ref : it->second) {
     dtStatus st = AddWithRoom(nullptr, [&](dtObstacleRef*) { return cache->removeObstacle(ref); });
     (void)st;

@@ -35,6 +35,16 @@ struct NavBox {
 struct NavTileLayers {
   uint64_t key = 0;
   std::vector<std::vector<unsigned char>> tiles;  // tile-cache blobs (header and data), in the order added
+
+  /// A navigation tile as first built, before any run-time edit, and the reference it had.
+  struct MeshTile {
+    uint64_t ref = 0;
+    std::vector<unsigned char> data;
+  };
+  /// The finished tiles of these layers with the obstacles named by `obstacleKey` cut in (the
+  /// scene's buildings as it loads), in the order they were built; empty when not known.
+  uint64_t obstacleKey = 0;
+  std::vector<MeshTile> meshTiles;
 };
 
 /// The tiled mesh, its tile cache (removable obstacles) and a query object.
@@ -65,7 +75,11 @@ class NavWorld {
   bool Update();
   /// Builds every navigation tile once, with all the obstacles added since Create: until then
   /// obstacles only register, so a tile that many of them touch is not rebuilt for each.
-  void FinishInitialBuild();
+  /// `store` (optional, the one given to Create) supplies the finished tiles when they were made
+  /// from the same layers and obstacles, and keeps this build's otherwise.
+  void FinishInitialBuild(NavTileLayers* store = nullptr);
+  /// True when the last FinishInitialBuild took stored finished tiles instead of building.
+  bool reusedMeshTiles() const { return reusedMeshTiles_; }
   /// Recomputes which polygons are connected to which.
   void ComputeIslands();
   /// Connected-component id of a polygon, -1 for an invalid reference.
@@ -85,6 +99,9 @@ class NavWorld {
  private:
   NavWorld() = default;
   dtStatus AddWithRoom(dtObstacleRef* ref, const std::function<dtStatus(dtObstacleRef*)>& add);
+  void NoteInitialEdit(std::initializer_list<float> values);
+  bool AddMeshTiles(const NavTileLayers& store);
+  void BuildAllTiles(NavTileLayers* store);
 
   struct Compressor;
   struct MeshProcess;
@@ -94,6 +111,8 @@ class NavWorld {
   std::map<uint32_t, std::vector<dtObstacleRef>> handles_;  // one shape may need several pieces
   uint32_t nextHandle_ = 1;
   bool reusedLayers_ = false;
+  bool reusedMeshTiles_ = false;
+  uint64_t initialKey_ = 0;                // the layers' key, then every obstacle edit before the first build
   std::vector<std::vector<int>> islands_;  // by tile index, then polygon index
 };
 

@@ -33,6 +33,7 @@ const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinD
       if (const SkinDefinition& other = skins_.Get(id); other.id != skin.id) todo.push_back(&other);
   std::vector<SkinBuild> builds(todo.size());
   for (size_t i = 0; i < todo.size(); ++i) builds[i].geometry = CharacterModelBuilder::Build(*todo[i]);
+  CharacterAnimations::All();  // the shared clips exist before any worker reads them
   std::atomic<size_t> next{0};
   auto bake = [&] {
     for (size_t i = next++; i < builds.size(); i = next++)

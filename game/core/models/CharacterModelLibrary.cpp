@@ -32,12 +32,19 @@ const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinD
     for (int id = 0; id < skins_.count(); ++id)
       if (const SkinDefinition& other = skins_.Get(id); other.id != skin.id) todo.push_back(&other);
   std::vector<SkinBuild> builds(todo.size());
-  for (size_t i = 0; i < todo.size(); ++i) builds[i].geometry = CharacterModelBuilder::Build(*todo[i]);
+  for (size_t i = 0; i < todo.size(); ++i) {
+    builds[i].geometry = CharacterModelBuilder::Build(*todo[i]);
+    if (farLevel_) builds[i].farGeometry = CharacterModelBuilder::Build(*todo[i], CharacterDetail::Far);
+  }
   CharacterAnimations::All();  // the shared clips exist before any worker reads them
   std::atomic<size_t> next{0};
   auto bake = [&] {
-    for (size_t i = next++; i < builds.size(); i = next++)
-      builds[i].animation = CharacterAnimations::Bake(builds[i].geometry, builds[i].frames);
+    for (size_t i = next++; i < builds.size(); i = next++) {
+      SkinBuild& b = builds[i];
+      b.animation = CharacterAnimations::Bake(b.geometry, b.frames);
+      CharacterFrameTable farFrames;  // the same clips at the same rows as `frames`
+      if (b.farGeometry.mesh) b.farAnimation = CharacterAnimations::Bake(b.farGeometry, farFrames);
+    }
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kBakeThreads);
   std::vector<std::thread> pool;

@@ -326,3 +326,21 @@ TEST_F(CharacterModelsTest, TheFarLevelKeepsEachSkinsOutlineAndTeamClothInAFract
     EXPECT_EQ(m.farMaterial->color(), m.material->color());
   }
 }
+
+TEST_F(CharacterModelsTest, AFarLevelAskedForBeforeTheFirstBuildBakesWithEverySkin) {
+  CharacterModelLibrary plain(skins), withFar(skins);
+  withFar.set_farLevel(true);
+  plain.Get(3);
+  const CharacterModel& m = withFar.Get(3);
+  ASSERT_TRUE(m.farAnimation && m.farMaterial);
+  EXPECT_EQ(m.farAnimation->vertexCount, m.farGeometry.mesh->vertexCount());
+  EXPECT_EQ(m.farAnimation->frameCount, m.animation->frameCount);
+  // The first build baked every skin's far level beside its full one.
+  const size_t bakedByFirst = withFar.frameTextureBytes();
+  size_t farBytes = 0;
+  for (int id = 0; id < skins.count(); ++id) {
+    const BakedAnimation& far = *withFar.Get(id).farAnimation;
+    farBytes += static_cast<size_t>(far.frameCount) * static_cast<size_t>(far.vertexCount) * 16u;
+  }
+  EXPECT_EQ(bakedByFirst, plain.frameTextureBytes() + farBytes);
+}

@@ -4,7 +4,7 @@
 // figures are the match logic per frame and per 1,000 agents.
 //
 // The crowds play as config/layers.json has them (each team's members kept apart by the crowd
-// separation); a second run at 2,000 and 10,000 agents keeps every pair in Box2D instead, for the
+// separation); a second run at each size keeps every pair in Box2D instead, for the
 // gain and for how the crowds look either way.
 //
 // The same bodies then run twice more at 2,000 agents, taken from the gathered match: once on our
@@ -496,7 +496,13 @@ BENCHMARK(BM_GameCrowd)->Arg(750)->Arg(2000)->Arg(5000)->Arg(10000)->Iterations(
 // The same with every pair in Box2D, as the game ran before the crowd separation: the gain, and
 // the crowd's packing and speed to compare.
 void BM_GameCrowdBox2DOnly(benchmark::State& state) { RunCrowd(state, true); }
-BENCHMARK(BM_GameCrowdBox2DOnly)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameCrowdBox2DOnly)
+    ->Arg(750)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

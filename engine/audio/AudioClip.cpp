@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -25,6 +25,17 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 std::set<AudioClip*>& Live() {
   static auto* live = new std::set<AudioClip*>;
   return *live;
+}
+
+// The whole file in one read: the music is megabytes, and a launch loads it before its first frame.
+std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0) return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return {};
+  return bytes;
 }
 }  // namespace
 
@@ -47,8 +58,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
-  std::ifstream in(*file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = ReadAll(*file);
   std::string error;
   auto info = ReadSoundInfo(bytes, error);
   if (!info) {

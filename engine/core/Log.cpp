@@ -91,6 +91,9 @@ bool Log::AddFileSink(const std::string& path) {
   }
   sink->set_pattern("[%H:%M:%S.%e] [%l] %v");
   s.logger->sinks().push_back(sink);
+  // Every line reaches the file as it is written: a run that is killed or crashes keeps its log,
+  // and the file can be followed while the game runs. A match writes a few hundred lines.
+  s.logger->flush_on(spdlog::level::trace);
   return true;
 }
 

@@ -40,6 +40,8 @@ bool NavSystem::hasMesh() const { return world_ != nullptr; }
 
 bool NavSystem::lastBuildReused() const { return world_ && world_->reusedLayers(); }
 
+bool NavSystem::lastBuildReusedFinishedTiles() const { return world_ && world_->reusedMeshTiles(); }
+
 int NavSystem::polygonCount() const {
   if (!world_) return 0;
   int n = 0;

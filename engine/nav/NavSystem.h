@@ -41,6 +41,9 @@ class NavSystem {
   bool hasMesh() const;
   /// True when the last Build reused the voxelised tiles of an earlier one (or the baked ones).
   bool lastBuildReused() const;
+  /// True when the last Build took its finished tiles, buildings cut in, from an earlier build of
+  /// the same scene (or the baked file) instead of building them.
+  bool lastBuildReusedFinishedTiles() const;
   /// True when the last Build took its tiles from the scene's baked tile file.
   bool lastBuildLoadedBakedTiles() const { return bakedTilesLoaded_; }
   /// Writes the tiles of the last Build where the scene's launches look for them

@@ -120,7 +120,8 @@ bool NavSystem::Build() {
   for (NavMeshObstacle* o : obstacles_)
     if (o->carving) SyncObstacle(o);
   const auto layersDone = std::chrono::steady_clock::now();
-  world_->FinishInitialBuild();
+  world_->FinishInitialBuild(layerStore_.get());
+  const auto meshDone = std::chrono::steady_clock::now();
   meshChanged_ = false;
 
   crowd_ = std::make_unique<NavCrowd>();
@@ -137,12 +138,13 @@ bool NavSystem::Build() {
   }
   lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-  Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms {}, {:.1f} ms cutting obstacles in)", polygonCount(),
-            lastBuildMs_, ms(start, tilesDone),
+  Log::Info("navigation: {} polygons in {:.1f} ms ({:.1f} ms {}, {:.1f} ms cutting obstacles in, {:.1f} ms {})",
+            polygonCount(), lastBuildMs_, ms(start, tilesDone),
             bakedTilesLoaded_        ? "loading the baked tiles"
             : world_->reusedLayers() ? "reusing the tiles of the last build"
                                      : "voxelising",
-            ms(tilesDone, layersDone));
+            ms(tilesDone, layersDone), ms(layersDone, meshDone),
+            world_->reusedMeshTiles() ? "adding the finished tiles" : "building the tiles");
   return true;
 }
 

@@ -11,8 +11,9 @@ namespace engine {
 namespace {
 
 // File layout (little-endian as written on this machine): magic, content key, tile count, then
-// per tile its byte size and bytes, and last a checksum of everything before it.
-constexpr char kMagic[8] = {'T', 'G', 'N', 'A', 'V', 'T', '0', '1'};
+// per tile its byte size and bytes; the obstacle key, the finished tile count, then per finished
+// tile its reference, byte size and bytes; and last a checksum of everything before it.
+constexpr char kMagic[8] = {'T', 'G', 'N', 'A', 'V', 'T', '0', '2'};
 constexpr uint32_t kMaxTiles = 1u << 16;
 constexpr uint32_t kMaxTileBytes = 1u << 24;
 constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;  // far above any city's tiles
@@ -65,6 +66,13 @@ bool NavTileFile::Write(const std::filesystem::path& file, const NavTileLayers& 
   for (const auto& tile : layers.tiles) {
     Put(bytes, static_cast<uint32_t>(tile.size()));
     bytes.insert(bytes.end(), tile.begin(), tile.end());
+  }
+  Put(bytes, layers.obstacleKey);
+  Put(bytes, static_cast<uint32_t>(layers.meshTiles.size()));
+  for (const auto& tile : layers.meshTiles) {
+    Put(bytes, tile.ref);
+    Put(bytes, static_cast<uint32_t>(tile.data.size()));
+    bytes.insert(bytes.end(), tile.data.begin(), tile.data.end());
   }
   Put(bytes, Checksum(bytes.data(), bytes.size()));
 
@@ -132,6 +140,21 @@ NavTileFile::ReadResult NavTileFile::Read(const std::filesystem::path& file, uin
       return ReadResult::Damaged;
     }
     loaded.tiles.emplace_back(c.p, c.p + size);
+    c.p += size, c.left -= size;
+  }
+  if (!c.Get(loaded.obstacleKey) || !c.Get(count) || count > kMaxTiles) {
+    error = file.string() + " has a bad list of finished tiles";
+    return ReadResult::Damaged;
+  }
+  loaded.meshTiles.resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    NavTileLayers::MeshTile& tile = loaded.meshTiles[i];
+    uint32_t size = 0;
+    if (!c.Get(tile.ref) || !c.Get(size) || size == 0 || size > kMaxTileBytes || size > c.left) {
+      error = file.string() + ": finished tile " + std::to_string(i) + " runs past the end";
+      return ReadResult::Damaged;
+    }
+    tile.data.assign(c.p, c.p + size);
     c.p += size, c.left -= size;
   }
   if (c.left != 0) {

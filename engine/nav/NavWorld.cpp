@@ -39,23 +39,78 @@ struct LayerSetDeleter {
   void operator()(rcHeightfieldLayerSet* l) const { rcFreeHeightfieldLayerSet(l); }
 };
 
+// FNV-1a over the exact bits of the input, field by field (no padding bytes).
+struct KeyHash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(T v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+// Bumped whenever the tile build itself changes, so that layers of an older build never pass.
+constexpr uint32_t kLayerFormat = 2;
+
 }  // namespace
 
-// Tiles are small and few; storing them raw costs less than compressing them each rebuild.
+// Layers are run-length packed: a city's layers are mostly long runs of one height, area and
+// border value, so they take a twentieth of their size in the baked file and in memory, and
+// unpack in microseconds when a demolition rebuilds their tile. A control byte c below 128 is
+// followed by c + 1 bytes as they are; from 128 it repeats the next byte c - 126 times.
+// While `holdBuilds` is set it refuses to unpack, so the cache's tile rebuilds stop at once:
+// the initial obstacles go in without building a tile for each batch of them.
 struct NavWorld::Compressor final : dtTileCacheCompressor {
-  int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+  static constexpr int kMaxLiteral = 128, kMinRun = 2, kMaxRun = 129;
+  bool holdBuilds = false;
+  int maxCompressedSize(const int bufferSize) override { return bufferSize + bufferSize / kMaxLiteral + 1; }
   dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
                     const int maxCompressedSize, int* compressedSize) override {
-    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-    std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
-    *compressedSize = bufferSize;
+    int out = 0, i = 0;
+    while (i < bufferSize) {
+      int run = 1;
+      while (i + run < bufferSize && run < kMaxRun && buffer[i + run] == buffer[i]) ++run;
+      if (run >= kMinRun) {
+        if (out + 2 > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        compressed[out++] = static_cast<unsigned char>(run + 126);
+        compressed[out++] = buffer[i];
+        i += run;
+        continue;
+      }
+      int literal = 1;  // up to the next run of two
+      while (i + literal < bufferSize && literal < kMaxLiteral &&
+             !(i + literal + 1 < bufferSize && buffer[i + literal] == buffer[i + literal + 1]))
+        ++literal;
+      if (out + 1 + literal > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+      compressed[out++] = static_cast<unsigned char>(literal - 1);
+      std::memcpy(compressed + out, buffer + i, static_cast<size_t>(literal));
+      out += literal, i += literal;
+    }
+    *compressedSize = out;
     return DT_SUCCESS;
   }
   dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                       const int maxBufferSize, int* bufferSize) override {
-    if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-    std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
-    *bufferSize = compressedSize;
+    if (holdBuilds) return DT_FAILURE;
+    int in = 0, out = 0;
+    while (in < compressedSize) {
+      const int c = compressed[in++];
+      if (c < kMaxLiteral) {
+        const int n = c + 1;
+        if (in + n > compressedSize || out + n > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(buffer + out, compressed + in, static_cast<size_t>(n));
+        in += n, out += n;
+      } else {
+        const int n = c - 126;
+        if (in >= compressedSize || out + n > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memset(buffer + out, compressed[in++], static_cast<size_t>(n));
+        out += n;
+      }
+    }
+    *bufferSize = out;
     return DT_SUCCESS;
   }
 };
@@ -251,26 +306,6 @@ void VoxeliseAll(const TileInput& in, dtTileCacheCompressor& comp, std::vector<T
 
 }  // namespace
 
-namespace {
-
-// FNV-1a over the exact bits of the input, field by field (no padding bytes).
-struct KeyHash {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(T v) {
-    Bytes(&v, sizeof v);
-  }
-};
-
-// Bumped whenever the tile build itself changes, so that layers of an older build never pass.
-constexpr uint32_t kLayerFormat = 1;
-
-}  // namespace
-
 uint64_t NavWorld::ContentKey(const NavBuildSettings& s, const std::vector<NavGroundRect>& ground,
                               const std::vector<NavBox>& baked) {
   KeyHash k;
@@ -397,13 +432,15 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
     return nullptr;
   }
 
-  const uint64_t key = layers ? ContentKey(s, ground, baked) : 0;
+  const uint64_t key = ContentKey(s, ground, baked);
+  w->initialKey_ = key;
   if (layers && layers->key == key && !layers->tiles.empty()) {
     if (!AddStoredTiles(*w->cache, *layers)) {
       error = "stored tiles could not be added";
       return nullptr;
     }
     w->reusedLayers_ = true;
+    w->compressor_->holdBuilds = true;
     return w;
   }
   std::vector<TilePlan> plans;
@@ -429,20 +466,65 @@ std::unique_ptr<NavWorld> NavWorld::Create(const NavBuildSettings& s, const std:
   if (layers) {
     layers->key = key;
     StoreTiles(*w->cache, *layers);
+    layers->obstacleKey = 0;
+    layers->meshTiles.clear();
   }
+  w->compressor_->holdBuilds = true;
   return w;
 }
 
-void NavWorld::FinishInitialBuild() {
+void NavWorld::FinishInitialBuild(NavTileLayers* store) {
+  // With builds held, each of these updates only settles which tiles the obstacles touch.
   while (!Update()) {
+  }
+  compressor_->holdBuilds = false;
+  reusedMeshTiles_ = store && store->obstacleKey == initialKey_ && !store->meshTiles.empty() && AddMeshTiles(*store);
+  if (!reusedMeshTiles_) BuildAllTiles(store);
+  ComputeIslands();
+}
+
+void NavWorld::NoteInitialEdit(std::initializer_list<float> values) {
+  if (!compressor_->holdBuilds) return;
+  KeyHash k{initialKey_};
+  for (float v : values) k.Add(v);
+  initialKey_ = k.h;
+}
+
+// Each tile goes back under the reference it was built with, in the order it was built, so the
+// mesh (its references and its links between tiles) is the one building them would make.
+bool NavWorld::AddMeshTiles(const NavTileLayers& store) {
+  for (const NavTileLayers::MeshTile& t : store.meshTiles) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.data.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, t.data.data(), t.data.size());
+    if (dtStatusFailed(mesh->addTile(data, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA,
+                                     static_cast<dtTileRef>(t.ref), nullptr))) {
+      dtFree(data);
+      const dtNavMesh* view = mesh;
+      for (int i = 0; i < view->getMaxTiles(); ++i)
+        if (const dtMeshTile* added = view->getTile(i); added->header)
+          mesh->removeTile(mesh->getTileRef(added), nullptr, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
+void NavWorld::BuildAllTiles(NavTileLayers* store) {
+  if (store) {
+    store->obstacleKey = initialKey_;
+    store->meshTiles.clear();
   }
   for (int i = 0; i < cache->getTileCount(); ++i) {
     const dtCompressedTile* t = cache->getTile(i);
     if (!t->header) continue;
-    if (!mesh->getTileAt(t->header->tx, t->header->ty, t->header->tlayer))
-      cache->buildNavMeshTile(cache->getTileRef(t), mesh);
+    const int tx = t->header->tx, ty = t->header->ty, layer = t->header->tlayer;
+    if (mesh->getTileAt(tx, ty, layer)) continue;
+    cache->buildNavMeshTile(cache->getTileRef(t), mesh);
+    const dtMeshTile* built = mesh->getTileAt(tx, ty, layer);
+    if (store && built && built->header)
+      store->meshTiles.push_back({mesh->getTileRef(built), {built->data, built->data + built->dataSize}});
   }
-  ComputeIslands();
 }
 
 bool NavWorld::Update() {
@@ -462,6 +544,8 @@ dtStatus NavWorld::AddWithRoom(dtObstacleRef* ref, const std::function<dtStatus(
 }
 
 uint32_t NavWorld::AddBox(const NavBox& box) {
+  NoteInitialEdit({1.0f, box.center.x, box.center.y, box.center.z, box.halfExtents.x, box.halfExtents.y,
+                   box.halfExtents.z, box.yawRadians});
   // An obstacle marks at most a handful of tiles, so big footprints go in as pieces no wider
   // (even rotated) than two thirds of a tile.
   const float piece = settings.tileSizeCells * settings.cellSize / 1.5f;
@@ -492,6 +576,7 @@ uint32_t NavWorld::AddBox(const NavBox& box) {
 }
 
 uint32_t NavWorld::AddCylinder(const Vector3& base, float radius, float height) {
+  NoteInitialEdit({2.0f, base.x, base.y, base.z, radius, height});
   const float pos[3] = {base.x, base.y, base.z};
   dtObstacleRef ref = 0;
   dtStatus st = AddWithRoom(
@@ -505,6 +590,7 @@ uint32_t NavWorld::AddCylinder(const Vector3& base, float radius, float height) 
 void NavWorld::Remove(uint32_t handle) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return;
+  NoteInitialEdit({3.0f, static_cast<float>(handle)});
   for (dtObstacleRef ref : it->second) {
     dtStatus st = AddWithRoom(nullptr, [&](dtObstacleRef*) { return cache->removeObstacle(ref); });
     (void)st;

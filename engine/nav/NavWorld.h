@@ -35,6 +35,16 @@ struct NavBox {
 struct NavTileLayers {
   uint64_t key = 0;
   std::vector<std::vector<unsigned char>> tiles;  // tile-cache blobs (header and data), in the order added
+
+  /// A navigation tile as first built, before any run-time edit, and the reference it had.
+  struct MeshTile {
+    uint64_t ref = 0;
+    std::vector<unsigned char> data;
+  };
+  /// The finished tiles of these layers with the obstacles named by `obstacleKey` cut in (the
+  /// scene's buildings as it loads), in the order they were built; empty when not known.
+  uint64_t obstacleKey = 0;
+  std::vector<MeshTile> meshTiles;
 };
 
 /// The tiled mesh, its tile cache (removable obstacles) and a query object.
@@ -63,8 +73,13 @@ class NavWorld {
   void Remove(uint32_t handle);
   /// Rebuilds tiles touched by obstacle edits; true when nothing is left to rebuild.
   bool Update();
-  /// Builds the navigation tiles still missing after the initial obstacles went in.
-  void FinishInitialBuild();
+  /// Builds every navigation tile once, with all the obstacles added since Create: until then
+  /// obstacles only register, so a tile that many of them touch is not rebuilt for each.
+  /// `store` (optional, the one given to Create) supplies the finished tiles when they were made
+  /// from the same layers and obstacles, and keeps this build's otherwise.
+  void FinishInitialBuild(NavTileLayers* store = nullptr);
+  /// True when the last FinishInitialBuild took stored finished tiles instead of building.
+  bool reusedMeshTiles() const { return reusedMeshTiles_; }
   /// Recomputes which polygons are connected to which.
   void ComputeIslands();
   /// Connected-component id of a polygon, -1 for an invalid reference.
@@ -84,15 +99,20 @@ class NavWorld {
  private:
   NavWorld() = default;
   dtStatus AddWithRoom(dtObstacleRef* ref, const std::function<dtStatus(dtObstacleRef*)>& add);
+  void NoteInitialEdit(std::initializer_list<float> values);
+  bool AddMeshTiles(const NavTileLayers& store);
+  void BuildAllTiles(NavTileLayers* store);
 
   struct Compressor;
   struct MeshProcess;
   std::unique_ptr<dtTileCacheAlloc> alloc_;
-  std::unique_ptr<dtTileCacheCompressor> compressor_;
+  std::unique_ptr<Compressor> compressor_;
   std::unique_ptr<dtTileCacheMeshProcess> process_;
   std::map<uint32_t, std::vector<dtObstacleRef>> handles_;  // one shape may need several pieces
   uint32_t nextHandle_ = 1;
   bool reusedLayers_ = false;
+  bool reusedMeshTiles_ = false;
+  uint64_t initialKey_ = 0;                // the layers' key, then every obstacle edit before the first build
   std::vector<std::vector<int>> islands_;  // by tile index, then polygon index
 };
 

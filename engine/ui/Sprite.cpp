@@ -15,13 +15,15 @@ struct Atlas {
   std::map<std::string, SpritePtr> frames;
 };
 
+// Keyed by the folder the atlas is read from too, so an atlas missing under one assets root is not
+// remembered as missing once the root has changed.
 std::map<std::string, Atlas>& Atlases() {
   static std::map<std::string, Atlas> atlases;
   return atlases;
 }
 
 Atlas& LoadAtlas(const std::string& atlasName) {
-  Atlas& a = Atlases()[atlasName];
+  Atlas& a = Atlases()[(Resources::Root() / "atlases" / atlasName).string()];
   if (a.loaded) return a;
   a.loaded = true;
   // A missing atlas is reported once, by the sprite lookup that wanted it.

@@ -1,5 +1,10 @@
 #include "game/core/models/CharacterModelLibrary.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "engine/render/VatRenderer.h"
 #include "game/core/models/CharacterAnimations.h"
@@ -14,14 +19,33 @@ namespace {
 const Vector3 kHandCentre(CharacterRig::kShoulderX + 0.01f, 0.565f, 0.01f);
 constexpr float kAimTime = CharacterAnimations::kShootAimTime;
 constexpr float kReleaseTime = CharacterAnimations::kThrowReleaseTime;
+constexpr unsigned kBakeThreads = 8;
 }  // namespace
 
 const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinDefinition& skin) {
   if (auto it = built_.find(skin.id); it != built_.end()) return it->second;
-  SkinBuild b;
-  b.geometry = CharacterModelBuilder::Build(skin);
-  b.animation = CharacterAnimations::Bake(b.geometry, b.frames);
-  return built_.emplace(skin.id, std::move(b)).first->second;
+  // The first skin asked for brings every skin of the table with it: a match dresses them all
+  // as it starts, and baking their frame textures is most of what starting costs, so they bake
+  // side by side. Each bake reads only its own mesh and writes only its own texture.
+  std::vector<const SkinDefinition*> todo = {&skin};
+  if (built_.empty())
+    for (int id = 0; id < skins_.count(); ++id)
+      if (const SkinDefinition& other = skins_.Get(id); other.id != skin.id) todo.push_back(&other);
+  std::vector<SkinBuild> builds(todo.size());
+  for (size_t i = 0; i < todo.size(); ++i) builds[i].geometry = CharacterModelBuilder::Build(*todo[i]);
+  CharacterAnimations::All();  // the shared clips exist before any worker reads them
+  std::atomic<size_t> next{0};
+  auto bake = [&] {
+    for (size_t i = next++; i < builds.size(); i = next++)
+      builds[i].animation = CharacterAnimations::Bake(builds[i].geometry, builds[i].frames);
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kBakeThreads);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && t < builds.size(); ++t) pool.emplace_back(bake);
+  bake();
+  for (std::thread& t : pool) t.join();
+  for (size_t i = 0; i < todo.size(); ++i) built_.emplace(todo[i]->id, std::move(builds[i]));
+  return built_.at(skin.id);
 }
 
 const CharacterModel& CharacterModelLibrary::Get(int skinId, const Color& teamColor) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/AgentManager.h"
 #include "game/core/LevelManager.h"
@@ -53,19 +54,43 @@ std::vector<Rect> UIPlayerFinder::ShownPanels() const {
   if (const AdSimulator* ads = AdSimulator::Existing())
     if (RectTransform* banner = ads->shownBanner()) shown.push_back(banner);
   std::vector<Rect> rects;
-  for (RectTransform* p : shown) {
-    Vector3 corners[4];
-    p->GetWorldCorners(corners);
-    const Vector3 first = transform()->InverseTransformPoint(corners[0]);
-    Vector2 lo(first.x, first.y), hi = lo;
-    for (const Vector3& c : corners) {
-      const Vector3 local = transform()->InverseTransformPoint(c);
-      lo = Vector2(std::min(lo.x, local.x), std::min(lo.y, local.y));
-      hi = Vector2(std::max(hi.x, local.x), std::max(hi.y, local.y));
-    }
-    rects.emplace_back(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-  }
+  for (RectTransform* p : shown) rects.push_back(FinderRect(*p));
   return rects;
+}
+
+Rect UIPlayerFinder::FinderRect(RectTransform& rt) const {
+  Vector3 corners[4];
+  rt.GetWorldCorners(corners);
+  const Vector3 first = transform()->InverseTransformPoint(corners[0]);
+  Vector2 lo(first.x, first.y), hi = lo;
+  for (const Vector3& c : corners) {
+    const Vector3 local = transform()->InverseTransformPoint(c);
+    lo = Vector2(std::min(lo.x, local.x), std::min(lo.y, local.y));
+    hi = Vector2(std::max(hi.x, local.x), std::max(hi.y, local.y));
+  }
+  return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+Rect UIPlayerFinder::MarginExtent(float margin) { return Rect(-margin, -margin, 2 * margin, 2 * margin); }
+
+Rect UIPlayerFinder::ShownBarExtent(const GameObject& bar) const {
+  constexpr float kGap = 8.0f;  // canvas units between a bar and the panel it stays off
+  const Vector3 at = bar.transform()->localPosition();
+  Rect r = MarginExtent(kGap);
+  // The title counts even while still hidden: a bar coming into view shows it this frame.
+  auto add = [&](RectTransform* rt) {
+    if (!rt) return;
+    const Rect c = FinderRect(*rt);
+    const float x0 = std::min(r.x, c.x - at.x - kGap), y0 = std::min(r.y, c.y - at.y - kGap);
+    const float x1 = std::max(r.xMax(), c.xMax() - at.x + kGap), y1 = std::max(r.yMax(), c.yMax() - at.y + kGap);
+    r = Rect(x0, y0, x1 - x0, y1 - y0);
+  };
+  add(bar.GetComponent<RectTransform>());
+  if (const UIBarLeaderInfo* info = bar.GetComponent<UIBarLeaderInfo>()) {
+    if (const GameObject* title = info->titleRoot.get()) add(title->GetComponent<RectTransform>());
+    if (const Image* disc = info->circleImage.get()) add(disc->GetComponent<RectTransform>());
+  }
+  return r;
 }
 
 namespace {
@@ -86,12 +111,12 @@ float EntryFraction(const Rect& r, Vector2 p) {
 }
 }  // namespace
 
-UIPlayerFinder::Placement UIPlayerFinder::KeepOffPanels(const std::vector<Rect>& panels, float margin, Placement at) {
-  if (!at.outScreen) return at;
-  // A bar pinned next to a panel reaches `margin` over it, so each panel counts that much bigger.
+UIPlayerFinder::Placement UIPlayerFinder::KeepOffPanels(const std::vector<Rect>& panels, const Rect& extent,
+                                                        Placement at) {
+  // The marker's point must stay out of each panel grown by the marker's reach beyond its point.
   std::vector<Rect> grown;
   for (const Rect& p : panels) {
-    const Rect g(p.x - margin, p.y - margin, p.width + 2 * margin, p.height + 2 * margin);
+    const Rect g(p.x - extent.xMax(), p.y - extent.yMax(), p.width + extent.width, p.height + extent.height);
     if (!StrictlyInside(g, Vector2(0, 0))) grown.push_back(g);
   }
   // Each move goes nearer the centre, so a point pushed into another panel leaves that one on a
@@ -202,7 +227,7 @@ UIPlayerFinder::Placement UIPlayerFinder::PlaceOnScreen(const Camera& camera, co
   const Vector3 local = transform()->worldToLocalMatrix().MultiplyPoint3x4(Vector3(screen.x, screen.y, 0.0f));
   Vector2 p(local.x, local.y);
   if (screen.z < 0.0f) p = -p;
-  return KeepOffPanels(panels_, kBorderMargin, ClipToBorder(_boundEdges, p));
+  return ClipToBorder(_boundEdges, p);
 }
 
 float UIPlayerFinder::PointingAngle(const Vector3& from, const Vector3& to) {
@@ -233,7 +258,7 @@ void UIPlayerFinder::UpdateSafeAreaArrow(const Camera* camera) {
     return;
   }
   const Vector3 q = ring->curSafePoint;
-  const Placement at = PlaceOnScreen(*camera, q);
+  const Placement at = KeepOffPanels(panels_, MarginExtent(kBorderMargin), PlaceOnScreen(*camera, q));
   HudMarker::SetLocalPosition(arrow, at.position);
   const AgentManager* registry = AgentManager::Instance();
   const PlayerAgent* player = registry ? registry->playerLeader.get() : nullptr;
@@ -255,7 +280,8 @@ void UIPlayerFinder::UpdateLeaderBars(const Camera& camera, float cameraScale) {
     if (!leader || !barObject) continue;
     const Transform* t = leader->transform();
     const Vector3 overHead = t->position() + t->up() * (cameraScale * kClearancePerZoom + kHeadClearance);
-    const Placement at = PlaceOnScreen(camera, overHead);
+    Placement at = PlaceOnScreen(camera, overHead);
+    at = KeepOffPanels(panels_, at.outScreen ? MarginExtent(kBorderMargin) : ShownBarExtent(*barObject), at);
     HudMarker::SetLocalPosition(barObject->GetComponent<RectTransform>(), at.position);
     float angle = 0.0f;
     if (at.outScreen && leader != player && player)

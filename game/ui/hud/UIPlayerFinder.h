@@ -19,8 +19,8 @@ class UIBarLeaderInfo;
 /// Keeps an info bar over every leader of the match, the player's own included, and pins the bars
 /// of leaders off screen to the screen border, pointing the way from the player's leader. A
 /// separate arrow on the border points to the safe circle while the player stands outside it.
-/// Lives on a full-screen rectangle whose pivot is its centre. A pinned bar that would lie under one
-/// of the HUD's own panels or the ad banner moves in towards the centre until it is clear of it.
+/// Lives on a full-screen rectangle whose pivot is its centre. A bar that would lie under one of the
+/// HUD's own panels or the ad banner moves in towards the centre until it is clear of it.
 class UIPlayerFinder : public engine::Behaviour {
  public:
   /// One leader's bar. Entries keep the order leaders joined in.
@@ -59,15 +59,16 @@ class UIPlayerFinder : public engine::Behaviour {
   UIBarLeaderInfo* BarOf(const PlayerAgent* leader) const;
 
   /// Projects `world` through `camera` into the finder's space and pins it to the border of the
-  /// clipping rectangle when it falls outside (a point behind the camera mirrored first), clear of
-  /// the shown panels.
+  /// clipping rectangle when it falls outside (a point behind the camera mirrored first).
   Placement PlaceOnScreen(const engine::Camera& camera, const engine::Vector3& world) const;
   /// Clips `p` to `edges` along the line from the centre: each crossed edge moves the end point.
   static Placement ClipToBorder(const std::array<engine::Vector2, 4>& edges, engine::Vector2 p);
-  /// Moves a pinned point in along the line from the centre until it is `margin` clear of every
-  /// rectangle of `panels` (in the finder's space). Points on screen, and panels over the centre,
-  /// are left alone: a leader in view keeps its bar over its head.
-  static Placement KeepOffPanels(const std::vector<engine::Rect>& panels, float margin, Placement at);
+  /// Moves a point in along the line from the centre until `extent` (the marker's rectangle around
+  /// the point) overlaps none of `panels` (all in the finder's space), so no bar, pinned or over a
+  /// leader near the edge, hides under the HUD. Panels over the centre are left alone.
+  static Placement KeepOffPanels(const std::vector<engine::Rect>& panels, const engine::Rect& extent, Placement at);
+  /// A square reaching `margin` each way: what a pinned marker keeps clear.
+  static engine::Rect MarginExtent(float margin);
   /// Degrees about the world up axis from (from - to) to world forward: the way the border arrow
   /// points for a target at `to` seen from `from`.
   static float PointingAngle(const engine::Vector3& from, const engine::Vector3& to);
@@ -86,6 +87,10 @@ class UIPlayerFinder : public engine::Behaviour {
   void ComputeBoundEdges();
   /// The panels to keep clear as they show now, in the finder's space.
   std::vector<engine::Rect> ShownPanels() const;
+  /// A bar in view with its title: the rectangle its disc and title cover around its point.
+  engine::Rect ShownBarExtent(const engine::GameObject& bar) const;
+  /// `rt`'s rectangle in the finder's space.
+  engine::Rect FinderRect(engine::RectTransform& rt) const;
   engine::Rect edgesFor_;             // the finder's rect _boundEdges were computed for
   std::vector<engine::Rect> panels_;  // as they show this frame
 };

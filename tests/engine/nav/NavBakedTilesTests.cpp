@@ -90,6 +90,7 @@ TEST_F(NavBaked, ALaunchBuildsTheBakedMeshWithoutVoxelisingAndGetsTheSameMesh) {
   ASSERT_TRUE(launch.loaded);
   EXPECT_TRUE(launch.nav->lastBuildLoadedBakedTiles());
   EXPECT_TRUE(launch.nav->lastBuildReused());
+  EXPECT_TRUE(launch.nav->lastBuildReusedFinishedTiles()) << "the building as baked";
   EXPECT_EQ(launch.nav->polygonCount(), polygons);
   EXPECT_EQ(Route(), voxelised) << "the same mesh, corner for corner";
   NavMeshHit hit;  // the building is cut in after the tiles, as when voxelising

@@ -193,5 +193,52 @@ TEST_F(NavBuild, AnUnchangedCityBuildsFromItsStoredTilesAndAChangedOneVoxelisesA
   EXPECT_TRUE(nav->lastBuildReused());
 }
 
+TEST_F(NavBuild, AReloadTakesTheFinishedTilesOnlyForTheSameBuildingsAndCutsADemolishedOneAgain) {
+  Ground(Vector3::zero, Vector2(60, 40));
+  auto building = [](Vector3 at) {
+    GameObject* go = GameObject::Create("Building");
+    go->layer = Layers::NameToLayer("Building");
+    go->transform()->set_position(at);
+    auto* c = go->AddComponent<BoxCollider>();
+    c->set_size(Vector3(6, 2, 6));
+    return c;
+  };
+  auto blocked = [](Vector3 at) {
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(at, 10.0f, hit) && hit.distance > 2.0f;
+  };
+  auto route = [] {
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(-20, 0, 2), Vector3(20, 0, -2), path));
+    return path.corners;
+  };
+  BoxCollider* standing = building(Vector3(0, 1, 0));
+  ASSERT_TRUE(nav->Build());
+  EXPECT_FALSE(nav->lastBuildReusedFinishedTiles());
+  const std::vector<Vector3> first = route();
+
+  // The match demolishes it; the scene then comes back with the building standing again.
+  standing->set_enabled(false);
+  engine.Tick(kFrame);
+  ASSERT_FALSE(blocked(Vector3(0, 0, 0)));
+  standing->set_enabled(true);
+  ASSERT_TRUE(nav->Build());
+  EXPECT_TRUE(nav->lastBuildReusedFinishedTiles());
+  EXPECT_TRUE(blocked(Vector3(0, 0, 0))) << "cut again, not the demolished mesh";
+  EXPECT_EQ(route(), first) << "the same mesh, corner for corner";
+  standing->set_enabled(false);
+  engine.Tick(kFrame);
+  EXPECT_FALSE(blocked(Vector3(0, 0, 0))) << "and it still opens when demolished";
+
+  // Other buildings on the same ground: the tiles are built again with them.
+  standing->set_enabled(true);
+  standing->transform()->set_position(Vector3(12, 1, 0));
+  ASSERT_TRUE(nav->Build());
+  EXPECT_FALSE(nav->lastBuildReusedFinishedTiles());
+  EXPECT_TRUE(nav->lastBuildReused()) << "the voxelised layers still fit";
+  EXPECT_TRUE(blocked(Vector3(12, 0, 0)));
+  EXPECT_FALSE(blocked(Vector3(0, 0, 0)));
+}
+
 }  // namespace
 }  // namespace engine::navtest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "tests/engine/ui/UiFixture.h"
@@ -143,6 +144,16 @@ TEST_F(UiTest, MissingSpritesFallBackWithOneLogLine) {
   EXPECT_FLOAT_EQ(green->border.x, 36);
   EXPECT_FLOAT_EQ(green->border.y, 44);
   EXPECT_GT(green->uv.z, green->uv.x);
+}
+
+TEST_F(UiTest, AnAtlasMissingUnderAnotherAssetsRootIsFoundOnceTheRootIsBack) {
+  const std::filesystem::path saved = Resources::Root();
+  const std::filesystem::path empty = std::filesystem::path(::testing::TempDir()) / "no_atlases";
+  std::filesystem::create_directories(empty);
+  Resources::SetRoot(empty);
+  EXPECT_EQ(Sprites::Find("icons/icon_coin"), nullptr);
+  Resources::SetRoot(saved);
+  EXPECT_NE(Sprites::Find("icons/icon_coin"), nullptr) << "the miss was remembered for the other root only";
 }
 
 TEST_F(UiTest, BatchingKeepsSpritesAndTextInFewDrawsAndCanvasGroupsFade) {

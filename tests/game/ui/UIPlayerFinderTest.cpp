@@ -10,6 +10,7 @@
 using namespace engine;
 using QorEvents::GlobalEvent;
 using QorEvents::GlobalEvents;
+using Placement = UIPlayerFinder::Placement;
 
 namespace {
 
@@ -59,6 +60,14 @@ class UIPlayerFinderTest : public ::testing::Test {
   }
   static float ArrowFlip(const UIBarLeaderInfo* bar) { return bar->arrow->transform()->localScale().y; }
   static bool TitleShown(const UIBarLeaderInfo* bar) { return bar->titleRoot->activeSelf(); }
+  // The title's rectangle in the finder's space.
+  Rect TitleRect(const UIBarLeaderInfo* bar) const {
+    Vector3 c[4];
+    bar->titleRoot->GetComponent<RectTransform>()->GetWorldCorners(c);
+    const Vector3 lo = finder->transform()->InverseTransformPoint(c[0]);
+    const Vector3 hi = finder->transform()->InverseTransformPoint(c[2]);
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  }
 
   hudtest::HudWorld hud;
   UIPlayerFinder* finder = nullptr;
@@ -84,29 +93,38 @@ TEST(UIPlayerFinderPanelsTest, PinnedPointsMoveInOnlyOffThePanelsTheyLieUnder) {
   // Portrait canvas units, centre at the origin; the top border of the clipping rectangle is 896.
   const Rect rankList(-516, 540, 500, 264), miniMap(240, 390, 400, 400), clock(-150, 820, 300, 112);
   const std::vector<Rect> hud{clock, rankList, miniMap};
+  const Rect pinned = UIPlayerFinder::MarginExtent(64.0f);
+  const Rect titled(-80, -40, 160, 200);  // a bar in view: its title reaches 160 above its point
   struct Case {
     const char* what;
     std::vector<Rect> panels;
+    Rect extent;
     UIPlayerFinder::Placement at;
     Vector2 expected;
   };
   const Case cases[] = {
-      {"beside every panel it stays on the top border", hud, {{-300, 896}, true}, {-300, 896}},
-      {"under the clock: straight down to its margin", {clock, miniMap}, {{0, 896}, true}, {0, 756}},
-      {"then into the rank list's margin, which reaches past the centre line", hud, {{0, 896}, true}, {0, 476}},
+      {"beside every panel it stays on the top border", hud, pinned, {{-300, 896}, true}, {-300, 896}},
+      {"under the clock: straight down to its margin", {clock, miniMap}, pinned, {{0, 896}, true}, {0, 756}},
+      {"then into the rank list's margin, which reaches past the centre line", hud, pinned, {{0, 896}, true}, {0, 476}},
       {"under the minimap: in along its line to the minimap's lower margin",
        hud,
+       pinned,
        {{476, 600}, true},
        {476 * 326.0f / 600, 326}},
       {"out of one panel into the next, and out of that too",
        {Rect(-36, 764, 72, 172), Rect(-36, 564, 72, 92)},
+       pinned,
        {{0, 896}, true},
        {0, 500}},
-      {"a leader in view keeps its bar over its head", hud, {{0, 896}, false}, {0, 896}},
-      {"a panel over the centre is not kept clear", {Rect(-50, -50, 100, 100)}, {{30, 40}, true}, {30, 40}},
+      {"a bar in view whose title reaches under the clock comes down until the title is clear",
+       {clock, miniMap},
+       titled,
+       {{0, 700}, false},
+       {0, 660}},
+      {"a panel over the centre is not kept clear", {Rect(-50, -50, 100, 100)}, pinned, {{30, 40}, true}, {30, 40}},
   };
   for (const Case& c : cases) {
-    const UIPlayerFinder::Placement at = UIPlayerFinder::KeepOffPanels(c.panels, 64.0f, c.at);
+    const UIPlayerFinder::Placement at = UIPlayerFinder::KeepOffPanels(c.panels, c.extent, c.at);
     EXPECT_NEAR(at.position.x, c.expected.x, 1e-2f) << c.what;
     EXPECT_NEAR(at.position.y, c.expected.y, 1e-2f) << c.what;
     EXPECT_EQ(at.outScreen, c.at.outScreen) << c.what;
@@ -134,6 +152,31 @@ TEST_F(UIPlayerFinderTest, BarsBesideATopPanelStayPinnedToTheTopBorder) {
   panel->GetWorldCorners(corners);
   const float panelBottom = finder->transform()->InverseTransformPoint(corners[0]).y;
   EXPECT_NEAR(At(Bar(upRight)).y, panelBottom - 64.0f, 1e-2f) << "just under the panel";
+}
+
+TEST_F(UIPlayerFinderTest, ABarInViewComesOutFromUnderATopPanelWithItsTitleShown) {
+  // The player's own leader, high up on screen, as a trailing camera leaves it in portrait.
+  float d = 0.0f;
+  for (; d < 60.0f; d += 0.5f) {
+    const Placement at = finder->PlaceOnScreen(camera(), kViewCentre + Vector3(0, 5, -d));
+    if (at.outScreen || at.position.y > Top() - 200.0f) break;
+  }
+  player->transform()->set_position(kViewCentre + Vector3(0, 0, -d));
+  Frame();
+  UIBarLeaderInfo* bar = Bar(player);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(TitleShown(bar)) << "in view";
+  const float titleMiddle = (TitleRect(bar).y + TitleRect(bar).yMax()) / 2;
+  // A panel along the top whose lower edge cuts the title in half.
+  auto* panel = CreateUiObject("TopStrip", hud.canvas->transform())->GetComponent<RectTransform>();
+  panel->anchorMin = Vector2(0, 1);
+  panel->anchorMax = Vector2(1, 1);
+  panel->pivot = Vector2(0.5f, 1);
+  panel->sizeDelta = Vector2(0, finder->GetComponent<RectTransform>()->rect().yMax() - titleMiddle);
+  finder->keepClear = {Ref<RectTransform>(panel)};
+  Frame();
+  EXPECT_TRUE(TitleShown(bar)) << "still over its leader, only lower";
+  EXPECT_LE(TitleRect(bar).yMax(), titleMiddle + 1e-2f) << "the whole title is below the panel";
 }
 
 TEST_F(UIPlayerFinderTest, PinnedBarsStayOffTheHudPanels) {

@@ -3,9 +3,14 @@
 // ring running. Every whole frame is timed (physics, agents, AI, navigation, the ring), so the
 // figures are the match logic per frame and per 1,000 agents.
 //
+// The crowds play as config/layers.json has them (each team's members kept apart by the crowd
+// separation); a second run at each size keeps every pair in Box2D instead, for the
+// gain and for how the crowds look either way.
+//
 // The same bodies then run twice more at 2,000 agents, taken from the gathered match: once on our
-// physics layer and once written directly on Box2D, both steered by the same code (followers by
-// the follow rule, pedestrians walking, leaders on a loop). Their ratio is what our layer costs.
+// physics layer and once written directly on Box2D with every pair in its contacts, both steered by
+// the same code (followers by the follow rule, pedestrians walking, leaders on a loop). Their ratio
+// is what our layer costs, or saves.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -52,7 +57,7 @@ struct CrowdLook {
 
 struct SizeFigures {
   int agents = 0, followers = 0, pedestrians = 0, leaders = 0;
-  bool separated = false;  // each crowd kept apart by the crowd separation instead of Box2D
+  bool box2dOnly = false;  // every pair kept apart by Box2D, the crowd separation off
   std::vector<double> frameMs;
   CrowdLook look;
   PhysicsStepStats physics;  // summed over the sampled steps
@@ -120,9 +125,9 @@ void Populate(LevelManager& level, AgentManager& registry, int agents) {
 struct Snapshot;  // the bodies of the gathered match, for the ratio
 void TakeSnapshot(Snapshot& out);
 
-SizeFigures RunSize(int agents, int frames, bool separated, Snapshot* snapshot) {
+SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot) {
   SizeFigures fig;
-  fig.separated = separated;
+  fig.box2dOnly = box2dOnly;
   Engine engine;
   Random::InitState(1);  // the launcher's default engine seed: every run walks the same crowd
   matchbench::InstallModules(engine);
@@ -136,9 +141,8 @@ SizeFigures RunSize(int agents, int frames, bool separated, Snapshot* snapshot) 
   level->UserReady = true;                           // the player's crowd takes part too
   level->MaxSpawnNpcAmount = 0;                      // the count stays where the benchmark puts it
   for (int i = 0; i < 90; ++i) engine.Tick(kFrame);  // past the one-second freeze
-  if (separated)
-    for (int t = 0; t < 10; ++t)
-      PhysicsWorld::Get()->SetLayerSeparatesItself(Layers::NameToLayer("team" + std::to_string(t)), true);
+  if (box2dOnly)
+    for (int layer = 0; layer < 32; ++layer) PhysicsWorld::Get()->SetLayerSeparatesItself(layer, false);
   Populate(*level, *registry, agents);
   for (int i = 0; i < kGatherFrames; ++i) engine.Tick(kFrame);
   if (snapshot) TakeSnapshot(*snapshot);
@@ -380,6 +384,7 @@ struct RawWorld {
 
   explicit RawWorld(const Snapshot& s) : steer(s) {
     filter.matrix.LoadFromConfig();
+    for (int layer = 0; layer < 32; ++layer) filter.matrix.SetSeparatesItself(layer, false);
     world.SetContactFilter(&filter);
     world.SetContinuousPhysics(PhysicsSettings{}.continuousCollision);
     for (const auto& b : s.boxes) {
@@ -470,11 +475,11 @@ int FramesFor(int agents) {
   return agents <= 2000 ? 300 : agents <= 5000 ? 120 : 60;
 }
 
-void RunCrowd(benchmark::State& state, bool separated) {
+void RunCrowd(benchmark::State& state, bool box2dOnly) {
   const int agents = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    SizeFigures fig = RunSize(agents, FramesFor(agents), separated,
-                              agents == kRatioAgents && !separated ? &g_results.snapshot : nullptr);
+    SizeFigures fig = RunSize(agents, FramesFor(agents), box2dOnly,
+                              agents == kRatioAgents && !box2dOnly ? &g_results.snapshot : nullptr);
     if (fig.frameMs.empty()) {
       state.SkipWithError("the match scene did not start");
       return;
@@ -488,11 +493,16 @@ void RunCrowd(benchmark::State& state, bool separated) {
 void BM_GameCrowd(benchmark::State& state) { RunCrowd(state, false); }
 BENCHMARK(BM_GameCrowd)->Arg(750)->Arg(2000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same with each team's members kept apart by the crowd separation (off in the game: see
-// config/layers.json, "separate"), to weigh its cost against how the crowds then play; one size
-// is enough for that.
-void BM_GameCrowdSeparated(benchmark::State& state) { RunCrowd(state, true); }
-BENCHMARK(BM_GameCrowdSeparated)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The same with every pair in Box2D, as the game ran before the crowd separation: the gain, and
+// the crowd's packing and speed to compare.
+void BM_GameCrowdBox2DOnly(benchmark::State& state) { RunCrowd(state, true); }
+BENCHMARK(BM_GameCrowdBox2DOnly)
+    ->Arg(750)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -505,7 +515,7 @@ int main(int argc, char** argv) {
 
   for (const SizeFigures& f : g_results.sizes) {
     const double mean = Mean(f.frameMs);
-    const char* tag = f.separated ? " separated" : "";
+    const char* tag = f.box2dOnly ? " box2d-only" : "";
     std::printf(
         "crowd%s %5d agents (%d leaders, %d followers, %d pedestrians): match logic ms/frame mean %.2f p50 %.2f p99 "
         "%.2f; ms per 1000 agents: %.3f\n",
@@ -538,8 +548,8 @@ int main(int argc, char** argv) {
     bestRaw = std::min(bestRaw, MeanStepMs(raw, 40));
   }
   std::printf(
-      "physics overhead ratio: %.3f (ours %.3f ms, raw Box2D %.3f ms per step; the match's %zu bodies at %d "
-      "agents, %zu statics)\n",
+      "physics overhead ratio: %.3f (ours %.3f ms as configured, raw Box2D %.3f ms per step with every pair in "
+      "its contacts; the match's %zu bodies at %d agents, %zu statics)\n",
       bestOurs / bestRaw, bestOurs, bestRaw, s.walkers.size() + s.leaders.size(), kRatioAgents, s.boxes.size());
   return 0;
 }

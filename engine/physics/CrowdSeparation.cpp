@@ -17,6 +17,7 @@ void CrowdSeparation::BeforeStep(const std::vector<BodyLink*>& links, const Coll
   if (members_.size() < 2) {
     members_.clear();
     kept_.clear();
+    keptCount_ = 0;
     return;
   }
   FindPairs();
@@ -25,26 +26,42 @@ void CrowdSeparation::BeforeStep(const std::vector<BodyLink*>& links, const Coll
   Keep();
 }
 
+uint32_t CrowdSeparation::Slot(const b2Body* a, const b2Body* b) {
+  const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(a)) * 0x9E3779B97F4A7C15ull ^
+                     static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b)) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<uint32_t>(h >> 32);
+}
+
 // Pairs that touched last step start from last step's impulse, applied to both members now.
 void CrowdSeparation::WarmStart() {
-  if (kept_.empty()) return;
+  if (keptCount_ == 0) return;
   for (Pair& p : pairs_) {
     Member& a = members_[p.a];
     Member& b = members_[p.b];
-    const Kept key{a.body, b.body, 0.0f};
-    auto it = std::lower_bound(kept_.begin(), kept_.end(), key);
-    if (it == kept_.end() || it->a != a.body || it->b != b.body) continue;
-    p.impulse = it->impulse;
+    uint32_t k = Slot(a.body, b.body) & keptMask_;
+    while (kept_[k].a && (kept_[k].a != a.body || kept_[k].b != b.body)) k = (k + 1) & keptMask_;
+    if (!kept_[k].a) continue;
+    p.impulse = kept_[k].impulse;
     a.vx -= p.nx * p.impulse * a.invMass, a.vz -= p.nz * p.impulse * a.invMass;
     b.vx += p.nx * p.impulse * b.invMass, b.vz += p.nz * p.impulse * b.invMass;
   }
 }
 
 void CrowdSeparation::Keep() {
-  kept_.clear();
-  for (const Pair& p : pairs_)
-    if (p.impulse > 0.0f) kept_.push_back({members_[p.a].body, members_[p.b].body, p.impulse});
-  std::sort(kept_.begin(), kept_.end());
+  keptCount_ = 0;
+  for (const Pair& p : pairs_) keptCount_ += p.impulse > 0.0f;
+  uint32_t slots = 16;
+  while (slots < 2 * keptCount_) slots <<= 1;
+  keptMask_ = slots - 1;
+  kept_.assign(slots, Kept{});
+  for (const Pair& p : pairs_) {
+    if (p.impulse <= 0.0f) continue;
+    const b2Body* a = members_[p.a].body;
+    const b2Body* b = members_[p.b].body;
+    uint32_t k = Slot(a, b) & keptMask_;
+    while (kept_[k].a) k = (k + 1) & keptMask_;
+    kept_[k] = {a, b, p.impulse};
+  }
 }
 
 // A member is a moving body with one solid circle on a layer that separates itself; anything

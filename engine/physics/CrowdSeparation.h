@@ -62,14 +62,17 @@ class CrowdSeparation {
   std::vector<uint32_t> start_, order_;  // members by bucket: order_[start_[k] .. start_[k + 1])
   std::vector<uint32_t> scratch_;
   // Last step's impulses by body pair, to start this step's solve from (as Box2D warm-starts its
-  // contacts): a pressed crowd then holds its spacing with a few passes. Sorted for lookups only.
+  // contacts): a pressed crowd then holds its spacing with a few passes. An open-addressed table,
+  // for lookups only (a sorted list cost a dozen cache misses per pair in a big crowd).
   struct Kept {
-    const b2Body* a;
-    const b2Body* b;
-    float impulse;
-    bool operator<(const Kept& o) const { return a < o.a || (a == o.a && b < o.b); }
+    const b2Body* a = nullptr;  // null: a free slot
+    const b2Body* b = nullptr;
+    float impulse = 0.0f;
   };
   std::vector<Kept> kept_;
+  uint32_t keptMask_ = 0;
+  size_t keptCount_ = 0;
+  static uint32_t Slot(const b2Body* a, const b2Body* b);
   void WarmStart();
   void Keep();
   uint32_t bucketMask_ = 0;

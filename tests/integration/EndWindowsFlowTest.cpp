@@ -75,7 +75,8 @@ TEST(EndWindowsFlow, TwoMatchesRunThroughThePauseTheOfferAndTheResultToTheHomeSc
     const double seconds = line["simSeconds"].get<double>();
     if (seconds > 62.0) ++pauses;
     if (line["result"] == "failed") {
-      EXPECT_EQ(line["extraTime"], "none");
+      // No offer before a defeat, unless the defeat came in the extra time the first match took.
+      EXPECT_TRUE(line["extraTime"] == "none" || (i == 0 && line["extraTime"] == "taken"));
       EXPECT_EQ(line["expAdd"], 1);
       EXPECT_EQ(line["coins"], 0);
       continue;

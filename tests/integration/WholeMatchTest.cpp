@@ -77,7 +77,7 @@ TEST(WholeMatch, TheRingShrinksThePoliceCatchAndTheCityIsBrokenAndRecorded) {
   HeadlessSession session("whole", /*engineSeed=*/1);  // the launcher's default engine seed
   HeadlessMatchOptions options;
   options.matches = 1;
-  options.seed = 6;  // a match the automatic player survives, with police catching on screen
+  options.seed = 14;  // a match the automatic player survives, with police catching on screen
   options.autostart = true;
   AutoPlayer::Spawn();  // as a headless launch does: before the first scene
   HeadlessMatchRunner runner(options, [](const std::string&) {});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
@@ -61,6 +62,31 @@ TEST_F(CrowdSeparationTest, APressedCrowdPacksAsBox2DPacksIt) {
   EXPECT_NEAR(ours.meanToCentre, box2d.meanToCentre, 0.1 * box2d.meanToCentre);
   EXPECT_LT(ours.worstOverlap, 0.1);
   EXPECT_FALSE(ours.insideBuilding) << "Box2D still keeps members out of buildings";
+}
+
+// Only members of one layer leave Box2D: two crowds, and a crowd and a pedestrian, still push each
+// other apart. Two rows run into each other, a team3 row from the left, a team4 row from the right,
+// with a pedestrian between them.
+TEST_F(CrowdSeparationTest, OtherCrowdsAndPedestriansStillCollide) {
+  for (const char* team : {"team3", "team4"}) world->SetLayerSeparatesItself(Layers::NameToLayer(team), true);
+  std::vector<Rigidbody*> left, right;
+  for (int i = 0; i < 8; ++i) {
+    const float z = 0.9f * static_cast<float>(i) - 3.15f;
+    left.push_back(Ball("Left", {-2.0f, 0, z}, 0.45f, "team3")->GetComponent<Rigidbody>());
+    right.push_back(Ball("Right", {2.0f, 0, z}, 0.45f, "team4")->GetComponent<Rigidbody>());
+  }
+  Rigidbody* pedestrian = Ball("Pedestrian", {0, 0, 0.45f}, 0.45f, "Npc")->GetComponent<Rigidbody>();
+  for (int step = 0; step < 100; ++step) {
+    for (Rigidbody* b : left) b->set_velocity({3.0f, 0, 0});
+    for (Rigidbody* b : right) b->set_velocity({-3.0f, 0, 0});
+    Steps(1);
+  }
+  float leftFront = -1e9f, rightFront = 1e9f;
+  for (Rigidbody* b : left) leftFront = std::max(leftFront, b->position().x);
+  for (Rigidbody* b : right) rightFront = std::min(rightFront, b->position().x);
+  EXPECT_LT(leftFront, rightFront) << "the two crowds passed into each other";
+  for (Rigidbody* b : left) EXPECT_GT(Vector3::Distance(b->position(), pedestrian->position()), 0.8f);
+  for (Rigidbody* b : right) EXPECT_GT(Vector3::Distance(b->position(), pedestrian->position()), 0.8f);
 }
 
 }  // namespace

@@ -60,13 +60,25 @@ class UIPlayerFinderTest : public ::testing::Test {
   }
   static float ArrowFlip(const UIBarLeaderInfo* bar) { return bar->arrow->transform()->localScale().y; }
   static bool TitleShown(const UIBarLeaderInfo* bar) { return bar->titleRoot->activeSelf(); }
-  // The title's rectangle in the finder's space.
-  Rect TitleRect(const UIBarLeaderInfo* bar) const {
+  // `rt`'s rectangle in the finder's space.
+  Rect InFinder(RectTransform* rt) const {
     Vector3 c[4];
-    bar->titleRoot->GetComponent<RectTransform>()->GetWorldCorners(c);
+    rt->GetWorldCorners(c);
     const Vector3 lo = finder->transform()->InverseTransformPoint(c[0]);
     const Vector3 hi = finder->transform()->InverseTransformPoint(c[2]);
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+  }
+  Rect TitleRect(const UIBarLeaderInfo* bar) const { return InFinder(bar->titleRoot->GetComponent<RectTransform>()); }
+  // A HUD panel the finder keeps clear of: a strip `height` tall along the top (y 1) or the bottom
+  // (y 0) of the screen, from `fromX` to `toX` of its width.
+  RectTransform* KeepClearStrip(float y, float fromX, float toX, float height) {
+    auto* panel = CreateUiObject("Panel", hud.canvas->transform())->GetComponent<RectTransform>();
+    panel->anchorMin = Vector2(fromX, y);
+    panel->anchorMax = Vector2(toX, y);
+    panel->pivot = Vector2(0.5f, y);
+    panel->sizeDelta = Vector2(0, height);
+    finder->keepClear = {Ref<RectTransform>(panel)};
+    return panel;
   }
 
   hudtest::HudWorld hud;
@@ -133,12 +145,7 @@ TEST(UIPlayerFinderPanelsTest, PinnedPointsMoveInOnlyOffThePanelsTheyLieUnder) {
 
 TEST_F(UIPlayerFinderTest, BarsBesideATopPanelStayPinnedToTheTopBorder) {
   // A panel over the right half of the top, as the minimap is in landscape.
-  auto* panel = CreateUiObject("TopRight", hud.canvas->transform())->GetComponent<RectTransform>();
-  panel->anchorMin = Vector2(0.5f, 1);
-  panel->anchorMax = Vector2(1, 1);
-  panel->pivot = Vector2(0.5f, 1);
-  panel->sizeDelta = Vector2(0, 300);
-  finder->keepClear = {Ref<RectTransform>(panel)};
+  RectTransform* panel = KeepClearStrip(1, 0.5f, 1, 300);
   // The camera looks south: leaders far south are up on screen, east is to the screen's left.
   PlayerAgent* upLeft = Join(1, 4, kViewCentre + Vector3(60, 0, -400));
   PlayerAgent* upRight = Join(2, 4, kViewCentre + Vector3(-60, 0, -400));
@@ -148,10 +155,7 @@ TEST_F(UIPlayerFinderTest, BarsBesideATopPanelStayPinnedToTheTopBorder) {
   ASSERT_LT(At(Bar(upLeft)).x, 0.0f);
   ASSERT_GT(At(Bar(upRight)).x, 0.0f);
   EXPECT_NEAR(At(Bar(upLeft)).y, Top(), 1e-2f) << "no panel over it: on the border";
-  Vector3 corners[4];
-  panel->GetWorldCorners(corners);
-  const float panelBottom = finder->transform()->InverseTransformPoint(corners[0]).y;
-  EXPECT_NEAR(At(Bar(upRight)).y, panelBottom - 64.0f, 1e-2f) << "just under the panel";
+  EXPECT_NEAR(At(Bar(upRight)).y, InFinder(panel).y - 64.0f, 1e-2f) << "just under the panel";
 }
 
 TEST_F(UIPlayerFinderTest, ABarInViewComesOutFromUnderATopPanelWithItsTitleShown) {
@@ -168,12 +172,7 @@ TEST_F(UIPlayerFinderTest, ABarInViewComesOutFromUnderATopPanelWithItsTitleShown
   ASSERT_TRUE(TitleShown(bar)) << "in view";
   const float titleMiddle = (TitleRect(bar).y + TitleRect(bar).yMax()) / 2;
   // A panel along the top whose lower edge cuts the title in half.
-  auto* panel = CreateUiObject("TopStrip", hud.canvas->transform())->GetComponent<RectTransform>();
-  panel->anchorMin = Vector2(0, 1);
-  panel->anchorMax = Vector2(1, 1);
-  panel->pivot = Vector2(0.5f, 1);
-  panel->sizeDelta = Vector2(0, finder->GetComponent<RectTransform>()->rect().yMax() - titleMiddle);
-  finder->keepClear = {Ref<RectTransform>(panel)};
+  KeepClearStrip(1, 0, 1, finder->GetComponent<RectTransform>()->rect().yMax() - titleMiddle);
   Frame();
   EXPECT_TRUE(TitleShown(bar)) << "still over its leader, only lower";
   EXPECT_LE(TitleRect(bar).yMax(), titleMiddle + 1e-2f) << "the whole title is below the panel";
@@ -181,19 +180,11 @@ TEST_F(UIPlayerFinderTest, ABarInViewComesOutFromUnderATopPanelWithItsTitleShown
 
 TEST_F(UIPlayerFinderTest, PinnedBarsStayOffTheHudPanels) {
   // A strip over the bottom quarter of the screen, as the ad banner is.
-  auto* strip = CreateUiObject("BottomStrip", hud.canvas->transform())->GetComponent<RectTransform>();
-  strip->anchorMin = Vector2(0, 0);
-  strip->anchorMax = Vector2(1, 0);
-  strip->pivot = Vector2(0.5f, 0);
-  strip->sizeDelta = Vector2(0, 480);
-  finder->keepClear = {Ref<RectTransform>(strip)};
+  RectTransform* strip = KeepClearStrip(0, 0, 1, 480);
   PlayerAgent* north = Join(1, 4, kViewCentre + Vector3(0, 0, 300));  // down on screen
   Frame();
-  Vector3 corners[4];
-  strip->GetWorldCorners(corners);
-  const float stripTop = finder->transform()->InverseTransformPoint(corners[1]).y;
   ASSERT_NE(Bar(north), nullptr);
-  EXPECT_NEAR(At(Bar(north)).y, stripTop + 64.0f, 1e-2f);
+  EXPECT_NEAR(At(Bar(north)).y, InFinder(strip).yMax() + 64.0f, 1e-2f);
   // The strip goes: the bars take the whole screen again.
   strip->gameObject()->SetActive(false);
   Frame();

@@ -58,13 +58,7 @@ Atlas& LoadAtlas(const std::string& atlasName) {
 }
 
 SpritePtr BuiltInWhite() {
-  static SpritePtr white = [] {
-    auto s = std::make_shared<Sprite>();
-    s->name = "builtin/white";
-    s->texture = Texture2D::white();
-    s->rect = Rect(0, 0, 1, 1);
-    return SpritePtr(s);
-  }();
+  static SpritePtr white = [] { return Sprites::WholeTexture(Texture2D::white(), "builtin/white"); }();
   return white;
 }
 
@@ -105,6 +99,14 @@ SpritePtr Get(const std::string& name) {
   if (auto s = Find(name)) return s;
   Log::WarningOnce("sprite:" + name, "missing sprite: " + name + " (showing the default sprite)");
   return Default();
+}
+
+SpritePtr WholeTexture(std::shared_ptr<Texture2D> texture, std::string name) {
+  auto s = std::make_shared<Sprite>();
+  s->name = std::move(name);
+  s->rect = Rect(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  s->texture = std::move(texture);
+  return s;
 }
 
 void ClearCache() { Atlases().clear(); }

@@ -38,6 +38,8 @@ SpritePtr Find(const std::string& name);
 SpritePtr Default();
 /// A plain white sprite for solid colours (a frame of the "ui" atlas, so solids batch with it).
 SpritePtr White();
+/// A sprite showing the whole of `texture` (pictures drawn at run time), named `name`.
+SpritePtr WholeTexture(std::shared_ptr<Texture2D> texture, std::string name);
 /// Forgets the loaded atlases (the assets root changed).
 void ClearCache();
 }  // namespace Sprites

@@ -108,10 +108,7 @@ SpritePtr BuildingPreviews::GetSprite(const std::string& name) {
   if (auto it = cache.sprites.find(name); it != cache.sprites.end()) return it->second;
   std::shared_ptr<Texture2D> texture = Get(name);
   if (!texture) return nullptr;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = "buildings/" + name;
-  sprite->texture = texture;
-  sprite->rect = Rect(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  SpritePtr sprite = Sprites::WholeTexture(texture, "buildings/" + name);
   cache.sprites.emplace(name, sprite);
   return sprite;
 }

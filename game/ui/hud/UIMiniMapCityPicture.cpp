@@ -140,11 +140,7 @@ void UIMiniMapCityPicture::Draw(const WeedRingManager& ring) {
   }
   Object::DestroyImmediate(eye);
   if (!texture_) return;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = texture_->name;
-  sprite->texture = texture_;
-  sprite->rect = Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-  image->sprite = sprite;
+  image->sprite = Sprites::WholeTexture(texture_, texture_->name);
   image->color = Color::white;
 }
 

@@ -16,13 +16,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-SpritePtr SpriteOf(const std::shared_ptr<Texture2D>& texture) {
-  auto s = std::make_shared<Sprite>();
-  s->name = texture->name;
-  s->texture = texture;
-  s->rect = Rect(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-  return s;
-}
+SpritePtr SpriteOf(const std::shared_ptr<Texture2D>& texture) { return Sprites::WholeTexture(texture, texture->name); }
 
 }  // namespace
 

@@ -97,12 +97,6 @@ GameObject* ModelPreviewManager::model() const {
 }
 
 SpritePtr ModelPreviewManager::sprite() {
-  if (!sprite_ && picture_) {
-    auto s = std::make_shared<Sprite>();
-    s->name = picture_->name;
-    s->texture = Texture2D::FromRenderTexture(picture_);
-    s->rect = Rect(0.0f, 0.0f, static_cast<float>(picture_->width()), static_cast<float>(picture_->height()));
-    sprite_ = s;
-  }
+  if (!sprite_ && picture_) sprite_ = Sprites::WholeTexture(Texture2D::FromRenderTexture(picture_), picture_->name);
   return sprite_;
 }

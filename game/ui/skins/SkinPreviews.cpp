@@ -104,10 +104,7 @@ SpritePtr SkinPreviews::GetSprite(int skinId) {
   }
   std::shared_ptr<Texture2D> texture = Draw(skinId);
   if (!texture) return nullptr;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = SpriteName(skinId);
-  sprite->texture = texture;
-  sprite->rect = Rect(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  SpritePtr sprite = Sprites::WholeTexture(texture, SpriteName(skinId));
   cache.sprites.emplace(skinId, sprite);
   return sprite;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/UiAll.h"
 #include "game/ui/kit/ColorMask.h"
 #include "tests/engine/render/GlTestContext.h"
+#include "tests/engine/ui/UiOverBlackScreen.h"
 
 using namespace engine;
 
@@ -16,12 +17,7 @@ std::vector<uint8_t> DrawMasked(bool vertical, bool reverse, bool bgFill, int& w
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   UiSystem::Install(e);
-  engine::testing::CameraBeforeOrigin()->backgroundColor = Color(0, 0, 0);
-  auto* canvasObject = GameObject::Create("Canvas");
-  canvasObject->AddComponent<RectTransform>();
-  canvasObject->AddComponent<Canvas>()->UpdateRootRect();
-  auto* go = CreateUiObject("Masked", canvasObject->transform());
-  go->GetComponent<RectTransform>()->Stretch();
+  GameObject* go = engine::testing::StretchedUiOverBlack();
   go->AddComponent<Image>();
   auto* mask = go->AddComponent<ColorMask>();
   mask->set_color(Color(1, 0, 0, 1));

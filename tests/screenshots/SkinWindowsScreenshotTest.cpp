@@ -24,6 +24,7 @@
 #include "game/ui/skins/UISkinShop.h"
 #include "game/ui/skins/UISkinUnlock.h"
 #include "tests/engine/render/GlTestContext.h"
+#include "tests/screenshots/MatchSceneHome.h"
 
 using namespace engine;
 
@@ -44,19 +45,12 @@ class SkinWindowsScreenshot : public ::testing::Test {
   void SetUp() override {
     TAGALONG_REQUIRE_GL(gl, kWidth, kHeight);
     Resources::SetRoot(TAGALONG_TEST_ASSETS);
-    Time::Reset();
     // An engine torn down by a test does not switch its components off, so the bus may still
     // list a previous scene's listeners: a dispatch would reach freed objects.
     QorEvents::GlobalEvent::Dispose();
     GameSave::Data() = GameSave::SaveData();
-    engine_ = std::make_unique<Engine>();
-    InstallMatchModules(*engine_, false);
-    renderer_ = Renderer::Install(*engine_);
-    UiSystem::Install(*engine_);
-    LevelManager::LockRandomSeed(1);
-    ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
-    LevelManager::LockSeed = false;
-    for (int f = 0; f < 40; ++f) engine_->Tick(1.0f / 60.0f);  // the leader is placed, the camera settles
+    engine_ = screenshots::StartMatchSceneHome(renderer_);
+    ASSERT_TRUE(engine_);
   }
   void TearDown() override {
     engine_.reset();

@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiAll.h"
+#include "tests/engine/render/GlTestContext.h"
 
 using namespace engine;
 
@@ -18,12 +19,7 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-struct Rgb {
-  int r, g, b;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using engine::testing::Rgb;
 
 class Picture {
  public:

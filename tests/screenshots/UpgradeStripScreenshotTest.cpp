@@ -15,6 +15,7 @@
 #include "game/ui/kit/UIManager.h"
 #include "game/ui/kit/UITabGroup.h"
 #include "tests/engine/render/GlTestContext.h"
+#include "tests/screenshots/MatchSceneHome.h"
 
 using namespace engine;
 
@@ -22,12 +23,7 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-struct Rgb {
-  int r, g, b;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using engine::testing::Rgb;
 
 // The home screen of the match scene drawn offscreen at the phone's size, with coins to spend.
 class UpgradeStripScreenshot : public ::testing::Test {
@@ -35,18 +31,11 @@ class UpgradeStripScreenshot : public ::testing::Test {
   void SetUp() override {
     TAGALONG_REQUIRE_GL(gl, kWidth, kHeight);
     Resources::SetRoot(TAGALONG_TEST_ASSETS);
-    Time::Reset();
     GameSave::Data() = GameSave::SaveData();
     GameSave::Data().gold = 600;
     GameSave::Data().levelBuildingDamage = 4;
-    engine_ = std::make_unique<Engine>();
-    InstallMatchModules(*engine_, false);
-    renderer_ = Renderer::Install(*engine_);
-    UiSystem::Install(*engine_);
-    LevelManager::LockRandomSeed(1);
-    ASSERT_TRUE(SceneManager::LoadSceneImmediate("GameMini"));
-    LevelManager::LockSeed = false;
-    for (int f = 0; f < 40; ++f) engine_->Tick(1.0f / 60.0f);
+    engine_ = screenshots::StartMatchSceneHome(renderer_);
+    ASSERT_TRUE(engine_);
     if (UIManager* ui = UIManager::Instance()) strip_ = ui->gameObject()->GetComponentInChildren<UIUpgradeTab>(false);
   }
   void TearDown() override { engine_.reset(); }

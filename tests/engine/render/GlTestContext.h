@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ inline Camera* CameraBeforeOrigin() {
 struct Rgb {
   int r, g, b;
 };
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 inline Rgb PixelAt(const std::vector<uint8_t>& px, int width, int x, int y) {
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
   return {px[i], px[i + 1], px[i + 2]};

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiAll.h"
 #include "tests/engine/render/GlTestContext.h"
+#include "tests/engine/ui/UiOverBlackScreen.h"
 
 using namespace engine;
 
@@ -15,12 +16,7 @@ std::vector<uint8_t> DrawMasked(float invert, int& w, int& h) {
   Engine e;
   Renderer* renderer = Renderer::Install(e);
   UiSystem::Install(e);
-  engine::testing::CameraBeforeOrigin()->backgroundColor = Color(0, 0, 0);
-  auto* canvasObject = GameObject::Create("Canvas");
-  canvasObject->AddComponent<RectTransform>();
-  canvasObject->AddComponent<Canvas>()->UpdateRootRect();
-  auto* go = CreateUiObject("Masked", canvasObject->transform());
-  go->GetComponent<RectTransform>()->Stretch();
+  GameObject* go = engine::testing::StretchedUiOverBlack();
   auto* image = go->AddComponent<Image>();
   image->materialName = "UI/CircleMask";
   image->materialFloats = {{"_Width", 0.5f}, {"_Height", 0.5f}, {"_LengthRate", 0.5f}, {"_Invert", invert}};

@@ -39,6 +39,10 @@ class HomeScreenWindowTest : public ::testing::Test {
     o.pauseWhenUnfocused = false;
     ASSERT_TRUE(App::Init(o));
     ASSERT_FALSE(App::isHeadless());
+    // The X server's own pointer rests in the middle of its screen, inside the window, and its
+    // enter and motion events can reach a busy machine late: between a click this test pushes and
+    // the frame that reads it, moving the release off the button. Park it outside the window.
+    SDL_WarpMouseGlobal(0, 0);
     dir_ = fs::path(::testing::TempDir()) / ("tagalong-home-window-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);

@@ -63,6 +63,8 @@ struct SizeFigures {
   PhysicsStepStats physics;  // summed over the sampled steps
   int physicsSamples = 0;
   double physicsMs = 0, agentsMs = 0, navMs = 0;
+  // Per frame, for the tail: frames at 60 Hz carry one 50 Hz physics step or none.
+  std::vector<double> physicsFrameMs, agentsFrameMs, stepFrameMs, idleFrameMs;
 };
 
 std::vector<NpcAgent*> Followers(const AgentManager& registry) {
@@ -157,6 +159,9 @@ SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot) 
     engine.Tick(0.0f);  // closes the frame so its sections become readable
     fig.physicsMs += FrameStats::Last(StatSection::Physics);
     fig.agentsMs += FrameStats::Last(StatSection::Agents);
+    fig.physicsFrameMs.push_back(FrameStats::Last(StatSection::Physics));
+    fig.agentsFrameMs.push_back(FrameStats::Last(StatSection::Agents));
+    (FrameStats::Last(StatSection::Physics) > 0.0 ? fig.stepFrameMs : fig.idleFrameMs).push_back(fig.frameMs.back());
     fig.navMs += FrameStats::Last(StatSection::Navigation);
     if (f % 10 == 0) {
       const PhysicsStepStats p = PhysicsWorld::Get()->LastStepStats();
@@ -534,6 +539,12 @@ int main(int argc, char** argv) {
         "crowd%s %5d agents: nearest member %.3f m, follower speed %.2f m/s, distance to leader %.2f m, held up "
         "%.1f %%\n",
         tag, f.agents, f.look.nearestMember, f.look.followSpeed, f.look.leaderLag, 100.0 * f.look.heldUp);
+    std::printf(
+        "crowd%s %5d agents: tail: p99 ms physics %.2f agents %.2f; %.0f %% of frames step the physics (p50 %.2f p99 "
+        "%.2f), the others p50 %.2f p99 %.2f\n",
+        tag, f.agents, Percentile(f.physicsFrameMs, 0.99), Percentile(f.agentsFrameMs, 0.99),
+        100.0 * f.stepFrameMs.size() / frames, Percentile(f.stepFrameMs, 0.5), Percentile(f.stepFrameMs, 0.99),
+        Percentile(f.idleFrameMs, 0.5), Percentile(f.idleFrameMs, 0.99));
   }
 
   const Snapshot& s = g_results.snapshot;

@@ -63,6 +63,10 @@ constexpr int kRoadTurns = 3;
 constexpr int kDyingEffectLimit = 30;  // copies of the dying burst; a ring sweep beyond that shows no more
 constexpr int kEatNoticeAbove = 2;     // the taker hears of a take while the loser keeps more than this
 constexpr float kMinFacingSq = 1e-8f;  // squared speed below which a walker keeps its facing
+// Followers that join together would all look for contacts in the same step every interval, a
+// burst of queries that makes every such step the slowest of the match; each one starts at its
+// own share of the interval instead (by its place in the crowd), so the checks spread evenly.
+constexpr int kContactCheckPhases = 20;  // steps in one interval at 50 Hz
 
 bool OnLayer(const GameObject* go, const char* name) { return go->layer == Layers::NameToLayer(name); }
 
@@ -357,6 +361,8 @@ void NpcAgent::AddPlayer(PlayerAgent* player, bool popNumber, bool effect) {
   invincibleTime = kChangeHandsInvincible;
   _outRangeLeaderTime = 0.0f;
   _heldUpTime = 0.0f;
+  _checkColliderTimer =
+      _checkColliderTimerMax * static_cast<float>(player->amount % kContactCheckPhases) / kContactCheckPhases;
 }
 
 void NpcAgent::ResetToNpc() {

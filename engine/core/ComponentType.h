@@ -26,6 +26,7 @@ enum HookBits : uint32_t {
   kHookCollision = 1u << 9,  // OnCollisionEnter/Exit
   kHookParticleStopped = 1u << 10,
   kHookOnGUI = 1u << 11,
+  kHookTriggerStay = 1u << 12,  // OnTriggerStay itself: stays are delivered every step, only to these
 };
 
 using MessageArg = std::any;

@@ -48,6 +48,7 @@ constexpr uint32_t DetectHooks() {
   if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), C> || !std::is_same_v<decltype(&T::OnTriggerStay), C> ||
                 !std::is_same_v<decltype(&T::OnTriggerExit), C>)
     h |= kHookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), C>) h |= kHookTriggerStay;
   if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), C> || !std::is_same_v<decltype(&T::OnCollisionExit), C>)
     h |= kHookCollision;
   if constexpr (!std::is_same_v<decltype(&T::OnParticleSystemStopped), V>) h |= kHookParticleStopped;

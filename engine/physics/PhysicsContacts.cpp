@@ -17,6 +17,12 @@ namespace {
 
 bool SamePair(Collider* a, Collider* b, Collider* x, Collider* y) { return (a == x && b == y) || (a == y && b == x); }
 
+bool AnyComponentHas(const GameObject* go, uint32_t bit) {
+  for (auto& c : go->components())
+    if (const ComponentType* t = c->type(); t && t->Has(bit)) return true;
+  return false;
+}
+
 }  // namespace
 
 void PhysicsWorld::Dispatch() {
@@ -46,6 +52,8 @@ void PhysicsWorld::Dispatch() {
     if (triggerPairs_[i].dead) continue;
     Collider* a = triggerPairs_[i].a;
     Collider* b = triggerPairs_[i].b;
+    // Most pairs (walkers in road areas) have no stay hook on either side: no hook, no delivery.
+    if (!WantsStay(a) && !WantsStay(b)) continue;
     Deliver(a, b, Hook::TriggerStay);
     if (!triggerPairs_[i].dead) Deliver(b, a, Hook::TriggerStay);
   }
@@ -97,6 +105,12 @@ void PhysicsWorld::DeliverEnded(std::vector<ContactEvent>& ended,
   }
 }
 
+bool PhysicsWorld::WantsStay(const Collider* c) const {
+  if (AnyComponentHas(c->gameObject(), kHookTriggerStay)) return true;
+  const Rigidbody* rb = c->link_ ? c->link_->body : nullptr;
+  return rb && rb->gameObject() != c->gameObject() && AnyComponentHas(rb->gameObject(), kHookTriggerStay);
+}
+
 // Hooks go to the collider's object and, when the collider sits on a child, to its rigidbody's too.
 void PhysicsWorld::Deliver(Collider* self, Collider* other, Hook hook) {
   const Ref<Collider> otherRef(other), selfRef(self);
@@ -109,7 +123,9 @@ void PhysicsWorld::Deliver(Collider* self, Collider* other, Hook hook) {
 }
 
 void PhysicsWorld::DeliverTo(Component* owner, Collider* other, Hook hook, const Ref<Collider>& otherRef) {
-  const uint32_t bit = hook <= Hook::TriggerExit ? kHookTrigger : kHookCollision;
+  const uint32_t bit = hook == Hook::TriggerStay   ? kHookTriggerStay
+                       : hook <= Hook::TriggerExit ? kHookTrigger
+                                                   : kHookCollision;
   GameObject* go = owner->gameObject();
   const size_t depth = static_cast<size_t>(hookDepth_);
   if (depth >= hookScratch_.size()) hookScratch_.resize(depth + 1);

@@ -160,6 +160,7 @@ class PhysicsWorld {
   std::vector<ParentInverse> parentInverses_;
   Matrix4x4 scratchInverse_;
   void Dispatch();
+  bool WantsStay(const Collider* c) const;
   void Deliver(Collider* self, Collider* other, Hook hook);
   void DeliverTo(Component* owner, Collider* other, Hook hook, const Ref<Collider>& otherRef);
 

@@ -41,6 +41,47 @@ TEST_F(ContactTest, WalkingThroughATriggerEntersAndExitsOnceOnBothSides) {
   EXPECT_EQ(walkerLog->Count("CE:Zone"), 0) << "a trigger never reports as a collision";
 }
 
+// Hears enters and exits only: stays are not its business.
+class EntryCounter : public Behaviour {
+ public:
+  int enters = 0, exits = 0;
+  void OnTriggerEnter(Collider*) override { ++enters; }
+  void OnTriggerExit(Collider*) override { ++exits; }
+};
+ENGINE_TEST_COMPONENT(EntryCounter);
+
+// Stays go only where a stay hook listens, including a body's object whose collider sits on a
+// child; sides without one still get their enter and exit.
+TEST_F(ContactTest, StaysReachStayHooksOnTheBodyOfAChildColliderAndEntriesReachEveryone) {
+  Object::DestroyImmediate(walker);
+  auto* counter = zone->AddComponent<EntryCounter>();
+  Object::DestroyImmediate(zoneLog);
+  auto* body = GameObject::Create("Body");
+  body->transform()->set_position({-3, 0, 0});
+  auto* bodyLog = body->AddComponent<HookRecorder>();
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->set_freezeRotation(true);
+  auto* shape = GameObject::Create("Shape");
+  shape->transform()->SetParent(body->transform(), false);
+  shape->AddComponent<SphereCollider>()->set_radius(0.35f);
+  auto* plain = Ball("Plain", {-3, 0, 1});
+  auto* plainCounter = plain->AddComponent<EntryCounter>();
+  auto* plainBody = plain->GetComponent<Rigidbody>();
+  for (int i = 0; i < 80; ++i) {
+    rb->set_velocity({5, 0, 0});
+    plainBody->set_velocity({5, 0, 0});
+    Steps(1);
+  }
+  ASSERT_GT(body->transform()->position().x, 2.0f);
+  EXPECT_NEAR(bodyLog->Count("TS:Zone"), 27, 2);
+  EXPECT_EQ(bodyLog->Count("TE:Zone"), 1);
+  EXPECT_EQ(bodyLog->Count("TX:Zone"), 1);
+  EXPECT_EQ(counter->enters, 2);
+  EXPECT_EQ(counter->exits, 2);
+  EXPECT_EQ(plainCounter->enters, 1);
+  EXPECT_EQ(plainCounter->exits, 1);
+}
+
 TEST_F(ContactTest, DisablingAColliderExitsOnceAndEnablingEntersAgain) {
   walker->transform()->set_position({0, 0, 0});
   Steps(2);

@@ -35,6 +35,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/NpcAgent.h"
 #include "game/core/PlayerAgent.h"
+#include "game/utils/MyRandom.h"
 
 namespace {
 
@@ -132,6 +133,11 @@ SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot) 
   fig.box2dOnly = box2dOnly;
   Engine engine;
   Random::InitState(1);  // the launcher's default engine seed: every run walks the same crowd
+  // The game's own generator reseeds from the clock unless told otherwise (as headless matches
+  // are): counted seeds give every run, and every size whatever ran before it, the same crowd.
+  auto draws = std::make_shared<uint32_t>(0);
+  QorUtils::MyRandom::SetTimeSeedSource([draws] { return static_cast<int>((++*draws * 0x9E3779B9u) & 0x7fffffffu); });
+  QorUtils::MyRandom::ResetSeed();
   matchbench::InstallModules(engine);
   GameSave::Data() = GameSave::SaveData();
   if (!SceneManager::LoadSceneImmediate("GameMini")) return fig;

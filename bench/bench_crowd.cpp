@@ -173,7 +173,7 @@ SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot) 
       const PhysicsStepStats p = PhysicsWorld::Get()->LastStepStats();
       PhysicsStepStats& t = fig.physics;
       t.contacts += p.contacts, t.touching += p.touching, t.proxies += p.proxies, t.placed += p.placed;
-      t.members += p.members, t.memberPairs += p.memberPairs;
+      t.members += p.members, t.memberPairs += p.memberPairs, t.triggerPairs += p.triggerPairs;
       t.collideMs += p.collideMs, t.solveMs += p.solveMs, t.broadphaseMs += p.broadphaseMs;
       t.solveInitMs += p.solveInitMs, t.solveVelocityMs += p.solveVelocityMs, t.solvePositionMs += p.solvePositionMs;
       ++fig.physicsSamples;
@@ -536,11 +536,12 @@ int main(int argc, char** argv) {
     const PhysicsStepStats& p = f.physics;
     std::printf(
         "crowd%s %5d agents: sections ms/frame physics %.2f agents %.2f navigation %.2f; per step: %.0f contacts (%.0f "
-        "touching), %.0f placed by game code, %.0f members in %.0f separated pairs, collide %.2f ms, solve %.2f ms "
+        "touching), %.0f placed by game code, %.0f members in %.0f separated pairs, %.0f trigger pairs, collide %.2f "
+        "ms, solve %.2f ms "
         "(init %.2f, velocity %.2f, position %.2f), broad phase %.2f ms\n",
         tag, f.agents, f.physicsMs / frames, f.agentsMs / frames, f.navMs / frames, p.contacts / n, p.touching / n,
-        p.placed / n, p.members / n, p.memberPairs / n, p.collideMs / n, p.solveMs / n, p.solveInitMs / n,
-        p.solveVelocityMs / n, p.solvePositionMs / n, p.broadphaseMs / n);
+        p.placed / n, p.members / n, p.memberPairs / n, p.triggerPairs / n, p.collideMs / n, p.solveMs / n,
+        p.solveInitMs / n, p.solveVelocityMs / n, p.solvePositionMs / n, p.broadphaseMs / n);
     std::printf(
         "crowd%s %5d agents: nearest member %.3f m, follower speed %.2f m/s, distance to leader %.2f m, held up "
         "%.1f %%\n",

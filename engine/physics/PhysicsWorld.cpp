@@ -160,6 +160,7 @@ PhysicsStepStats PhysicsWorld::LastStepStats() const {
   s.placed = placedThisStep_;
   s.members = static_cast<int>(separation_.memberCount());
   s.memberPairs = static_cast<int>(separation_.pairCount());
+  s.triggerPairs = static_cast<int>(triggerPairs_.size());
   const b2Profile& p = world_->GetProfile();
   s.collideMs = p.collide;
   s.solveMs = p.solve;

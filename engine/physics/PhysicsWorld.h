@@ -52,6 +52,7 @@ struct PhysicsStepStats {
   int placed = 0;   // bodies whose transform game code set since the step before
   int members = 0;  // bodies kept apart by the crowd separation
   int memberPairs = 0;
+  int triggerPairs = 0;  // touching trigger pairs, each with a stay per step
   float collideMs = 0, solveMs = 0, solveInitMs = 0, solveVelocityMs = 0, solvePositionMs = 0, broadphaseMs = 0;
 };
 

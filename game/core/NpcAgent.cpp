@@ -60,13 +60,10 @@ constexpr int kLeashMax = 120;
 constexpr int kFreeCandidates = 8;         // headings tried by GetFreeDirection, 45 degrees apart
 constexpr float kRoadTurnDegrees = 90.0f;  // a road pedestrian turns by 0, 1 or 2 of these
 constexpr int kRoadTurns = 3;
-constexpr int kDyingEffectLimit = 30;  // copies of the dying burst; a ring sweep beyond that shows no more
-constexpr int kEatNoticeAbove = 2;     // the taker hears of a take while the loser keeps more than this
-constexpr float kMinFacingSq = 1e-8f;  // squared speed below which a walker keeps its facing
-// Followers that join together would all look for contacts in the same step every interval, a
-// burst of queries that makes every such step the slowest of the match; each one starts at its
-// own share of the interval instead (by its place in the crowd), so the checks spread evenly.
-constexpr int kContactCheckPhases = 20;  // steps in one interval at 50 Hz
+constexpr int kDyingEffectLimit = 30;    // copies of the dying burst; a ring sweep beyond that shows no more
+constexpr int kEatNoticeAbove = 2;       // the taker hears of a take while the loser keeps more than this
+constexpr float kMinFacingSq = 1e-8f;    // squared speed below which a walker keeps its facing
+constexpr int kContactCheckPhases = 20;  // steps in one contact-check interval at 50 Hz
 
 bool OnLayer(const GameObject* go, const char* name) { return go->layer == Layers::NameToLayer(name); }
 
@@ -361,8 +358,9 @@ void NpcAgent::AddPlayer(PlayerAgent* player, bool popNumber, bool effect) {
   invincibleTime = kChangeHandsInvincible;
   _outRangeLeaderTime = 0.0f;
   _heldUpTime = 0.0f;
-  _checkColliderTimer =
-      _checkColliderTimerMax * static_cast<float>(player->amount % kContactCheckPhases) / kContactCheckPhases;
+  if (spreadContactChecks)
+    _checkColliderTimer =
+        _checkColliderTimerMax * static_cast<float>(player->amount % kContactCheckPhases) / kContactCheckPhases;
 }
 
 void NpcAgent::ResetToNpc() {

@@ -22,6 +22,12 @@ class NpcAgent : public engine::Behaviour, public IAgent {
  public:
   enum class State { Wondering = 0, Following = 1 };
 
+  /// Tuning, off by default: followers that join together start their contact-check interval at
+  /// their own share of it (by their place in the crowd) instead of all checking in the same step.
+  /// It takes the periodic burst of queries out of a big crowd's frame times but moves every
+  /// check, so seeded matches play out differently.
+  static inline bool spreadContactChecks = false;
+
   State currentState = State::Wondering;
   engine::Vector3 dir = engine::Vector3::zero;  // desired velocity the body is eased toward
   engine::Ref<PlayerAgent> leader;              // null for a pedestrian

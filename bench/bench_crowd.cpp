@@ -58,7 +58,8 @@ struct CrowdLook {
 
 struct SizeFigures {
   int agents = 0, followers = 0, pedestrians = 0, leaders = 0;
-  bool box2dOnly = false;  // every pair kept apart by Box2D, the crowd separation off
+  bool box2dOnly = false;     // every pair kept apart by Box2D, the crowd separation off
+  bool spreadChecks = false;  // NpcAgent::spreadContactChecks on
   std::vector<double> frameMs;
   CrowdLook look;
   PhysicsStepStats physics;  // summed over the sampled steps
@@ -128,9 +129,11 @@ void Populate(LevelManager& level, AgentManager& registry, int agents) {
 struct Snapshot;  // the bodies of the gathered match, for the ratio
 void TakeSnapshot(Snapshot& out);
 
-SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot) {
+SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot, bool spreadChecks = false) {
   SizeFigures fig;
   fig.box2dOnly = box2dOnly;
+  fig.spreadChecks = spreadChecks;
+  NpcAgent::spreadContactChecks = spreadChecks;
   Engine engine;
   Random::InitState(1);  // the launcher's default engine seed: every run walks the same crowd
   // The game's own generator reseeds from the clock unless told otherwise (as headless matches
@@ -191,6 +194,7 @@ SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot) 
   fig.leaders = static_cast<int>(registry->leaderList.size());
   fig.agents = fig.followers + fig.pedestrians + fig.leaders;
   Resources::ClearCache();
+  NpcAgent::spreadContactChecks = false;
   return fig;
 }
 
@@ -486,11 +490,12 @@ int FramesFor(int agents) {
   return agents <= 2000 ? 300 : agents <= 5000 ? 120 : 60;
 }
 
-void RunCrowd(benchmark::State& state, bool box2dOnly) {
+void RunCrowd(benchmark::State& state, bool box2dOnly, bool spreadChecks = false) {
   const int agents = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    SizeFigures fig = RunSize(agents, FramesFor(agents), box2dOnly,
-                              agents == kRatioAgents && !box2dOnly ? &g_results.snapshot : nullptr);
+    SizeFigures fig =
+        RunSize(agents, FramesFor(agents), box2dOnly,
+                agents == kRatioAgents && !box2dOnly && !spreadChecks ? &g_results.snapshot : nullptr, spreadChecks);
     if (fig.frameMs.empty()) {
       state.SkipWithError("the match scene did not start");
       return;
@@ -515,6 +520,11 @@ BENCHMARK(BM_GameCrowdBox2DOnly)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The game's crowd with followers' contact checks spread over their interval (a tuning switch,
+// off in the game): the same crowd without the periodic burst of queries, for the frame-time tail.
+void BM_GameCrowdSpreadChecks(benchmark::State& state) { RunCrowd(state, false, true); }
+BENCHMARK(BM_GameCrowdSpreadChecks)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -526,7 +536,7 @@ int main(int argc, char** argv) {
 
   for (const SizeFigures& f : g_results.sizes) {
     const double mean = Mean(f.frameMs);
-    const char* tag = f.box2dOnly ? " box2d-only" : "";
+    const char* tag = f.box2dOnly ? " box2d-only" : f.spreadChecks ? " spread-checks" : "";
     std::printf(
         "crowd%s %5d agents (%d leaders, %d followers, %d pedestrians): match logic ms/frame mean %.2f p50 %.2f p99 "
         "%.2f; ms per 1000 agents: %.3f\n",

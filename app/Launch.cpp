@@ -22,6 +22,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/MetaPlanner.h"
@@ -238,6 +239,8 @@ int Run(const LaunchOptions& o) {
   // every run plays the same match and its frame times say whether that match holds 30 fps.
   const bool benchStep = o.benchFrames && !fixedStep;
   Screen::SetSize(App::drawableWidth(), App::drawableHeight());
+  // A window draws its pictures in the first frame: decode them while the scene loads.
+  Texture2D::decodeOnWorkers = App::glContext() && !App::isHeadless();
 
   int status = 0;
   {

@@ -60,8 +60,9 @@ void UiRenderer::EnsureIndices(size_t quads) {
 unsigned UiRenderer::TextureHandle(Texture2D& t) {
   const unsigned h = t.glHandle();
   // Sprite atlases never change after loading and are drawn smaller than made on most
-  // screens, so they get mipmaps; the glyph atlas is rasterised at the shown size and changes.
-  if (&t != Font::atlasTexture().get() && t.width() > 16 && !mipmapped_.count(&t)) {
+  // screens, so they get mipmaps (loaded atlases bring their own); the glyph atlas is rasterised
+  // at the shown size and changes.
+  if (&t != Font::atlasTexture().get() && t.width() > 16 && !t.mipmapped() && !mipmapped_.count(&t)) {
     glBindTexture(GL_TEXTURE_2D, h);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -287,6 +287,10 @@ int Run(const LaunchOptions& o) {
     }
     std::fflush(stdout);
 
+    // A software rasteriser draws each frame while the next frame's logic runs.
+    const bool presentLate = renderer && renderer->PresentLate([] {
+      if (App::ShouldRender()) App::SwapBuffers();
+    });
     bool benchSpanStarted = false;
     auto last = std::chrono::steady_clock::now();
     while (status == 0 && !ShouldStop(o, engine)) {
@@ -300,7 +304,10 @@ int Run(const LaunchOptions& o) {
       }
       if (!fixedStep) Screen::SetSize(App::drawableWidth(), App::drawableHeight());
       engine.Tick(fixedStep ? o.frameDt : benchStep ? kBenchFrameSeconds : std::min(measured, 0.1f));
-      if (App::ShouldRender()) App::SwapBuffers();
+      if (presentLate)
+        renderer->EndFrame();
+      else if (App::ShouldRender())
+        App::SwapBuffers();
       if (runner) {
         runner->AfterFrame();
         if (runner->status() != 0) status = 1;

@@ -22,6 +22,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/MetaPlanner.h"
@@ -238,6 +239,8 @@ int Run(const LaunchOptions& o) {
   // every run plays the same match and its frame times say whether that match holds 30 fps.
   const bool benchStep = o.benchFrames && !fixedStep;
   Screen::SetSize(App::drawableWidth(), App::drawableHeight());
+  // A window draws its pictures in the first frame: decode them while the scene loads.
+  Texture2D::decodeOnWorkers = App::glContext() && !App::isHeadless();
 
   int status = 0;
   {
@@ -284,6 +287,10 @@ int Run(const LaunchOptions& o) {
     }
     std::fflush(stdout);
 
+    // A software rasteriser draws each frame while the next frame's logic runs.
+    const bool presentLate = renderer && renderer->PresentLate([] {
+      if (App::ShouldRender()) App::SwapBuffers();
+    });
     bool benchSpanStarted = false;
     auto last = std::chrono::steady_clock::now();
     while (status == 0 && !ShouldStop(o, engine)) {
@@ -297,7 +304,10 @@ int Run(const LaunchOptions& o) {
       }
       if (!fixedStep) Screen::SetSize(App::drawableWidth(), App::drawableHeight());
       engine.Tick(fixedStep ? o.frameDt : benchStep ? kBenchFrameSeconds : std::min(measured, 0.1f));
-      if (App::ShouldRender()) App::SwapBuffers();
+      if (presentLate)
+        renderer->EndFrame();
+      else if (App::ShouldRender())
+        App::SwapBuffers();
       if (runner) {
         runner->AfterFrame();
         if (runner->status() != 0) status = 1;

@@ -22,6 +22,9 @@ RenderQuality RenderQuality::For(QualityLevel level) {
   if (level == QualityLevel::Medium) return q;
   q.cameraDepthTexture = false;
   q.particleStride = 2;
+  // The HUD covers most of the screen at full size (text, panels, the minimap), a good part of
+  // a software renderer's pixels; one mip level reads just as well at the sizes it is drawn at.
+  q.uiMipBlend = false;
   // A software renderer's frame is almost all fragment shading, spread over its threads: three
   // quarters of the width and height is a little over half the pixels.
   q.renderScale = 0.75f;

@@ -16,6 +16,9 @@ struct RenderQuality {
   int shadowMapSize = 2048;        // texels along a side of the sun's shadow map; 0 = no shadows
   bool cameraDepthTexture = true;  // soft particle edges (a depth copy per frame)
   int particleStride = 1;          // every Nth particle is drawn (simulation is untouched)
+  // UI pictures drawn smaller than their atlas blend its two nearest mip levels; false reads
+  // the nearer level only, half the texel reads of every UI pixel.
+  bool uiMipBlend = true;
   // Share of the screen's width and height the 3D view is drawn at, then stretched to the screen
   // (the UI is always drawn at full size). Only without multisampling; 1 = full size.
   float renderScale = 1.0f;

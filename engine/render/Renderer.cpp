@@ -184,7 +184,21 @@ void Renderer::ResolveSceneBuffer() {
                     stretched ? GL_LINEAR : GL_NEAREST);
 }
 
+bool Renderer::PresentLate(std::function<void()> present) {
+  if (!IsSoftwareRenderer(driver_)) return false;
+  present_ = std::move(present);
+  return static_cast<bool>(present_);
+}
+
+void Renderer::EndFrame() {
+  glFlush();
+  framePending_ = true;
+}
+
 void Renderer::Render() {
+  // Waits for the rasteriser to finish the last frame, which it drew during this frame's logic.
+  if (framePending_ && present_) present_();
+  framePending_ = false;
   frame_ = RenderStats();
   std::vector<Camera*> cams = Camera::allCameras();
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

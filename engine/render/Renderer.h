@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,14 @@ class Renderer {
 
   /// Draws every camera now (the installed step calls it once a frame).
   void Render();
+  /// On a software rasteriser, takes over showing frames and returns true: the loop calls
+  /// EndFrame() instead of swapping, and `present` (the swap) runs for the finished frame just
+  /// before the next one is drawn. The rasteriser's threads then draw frame N while the main
+  /// thread runs the logic of frame N+1, instead of one waiting for the other. A hardware
+  /// driver already works apart from the CPU: there it returns false and changes nothing.
+  bool PresentLate(std::function<void()> present);
+  /// Hands the frame's draws to the driver to be drawn now; shown by the next Render().
+  void EndFrame();
   /// Draws one camera into its target.
   void RenderCamera(Camera& camera);
   /// Draws one camera into a fresh width x height picture and reads it back as a texture (RGBA,
@@ -109,6 +118,8 @@ class Renderer {
   int windowSamples_ = 0;
   unsigned screenFbo_ = 0;  // where cameras without a target texture draw this frame
   bool screenDrawn_ = false;
+  std::function<void()> present_;  // set by PresentLate
+  bool framePending_ = false;      // a frame was ended and not shown yet
   std::map<const Shader*, std::shared_ptr<Shader>> shadowShaders_;
   std::shared_ptr<Shader> depthShader_;
   std::map<int, std::unique_ptr<CameraDepthTexture>> depthTextures_;  // by camera instance id

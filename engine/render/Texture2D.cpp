@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <future>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -11,6 +12,50 @@
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+bool Texture2D::decodeOnWorkers = false;
+
+namespace {
+
+// What one decode of a file gives: the same whether it ran inline or on a worker.
+struct DecodedImage {
+  std::vector<uint8_t> bytes;
+  int width = 0, height = 0;
+  std::string error;
+  std::vector<std::vector<uint8_t>> mipLevels;
+};
+
+std::vector<std::vector<uint8_t>> MakeMipLevels(const std::vector<uint8_t>& bytes, int width, int height) {
+  std::vector<std::vector<uint8_t>> levels;
+  const std::vector<uint8_t>* above = &bytes;
+  while (width > 1 || height > 1) {
+    levels.push_back(HalveRgba(*above, width, height));
+    above = &levels.back();
+    width = std::max(1, width / 2), height = std::max(1, height / 2);
+  }
+  return levels;
+}
+
+DecodedImage DecodeImage(const std::string& file, ImageAlpha alpha, Mipmaps mipmaps) {
+  DecodedImage d;
+  d.bytes = ReadImageRgba(file, d.width, d.height, d.error);
+  if (d.bytes.empty()) return d;
+  if (alpha == ImageAlpha::Premultiplied)
+    for (size_t i = 0; i + 3 < d.bytes.size(); i += 4) {
+      const unsigned a = d.bytes[i + 3];
+      for (int k = 0; k < 3; ++k) d.bytes[i + k] = static_cast<uint8_t>((d.bytes[i + k] * a + 127) / 255);
+    }
+  if (mipmaps == Mipmaps::Generate) d.mipLevels = MakeMipLevels(d.bytes, d.width, d.height);
+  return d;
+}
+
+}  // namespace
+
+struct Texture2D::PendingDecode {
+  std::string file;
+  ImageAlpha alpha;
+  std::future<DecodedImage> onWorker;  // invalid when the first use decodes inline
+};
 
 Texture2D::Texture2D(int width, int height, TextureFormat format)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {
@@ -34,7 +79,7 @@ const std::shared_ptr<Texture2D>& Texture2D::white() {
   return tex;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path, ImageAlpha alpha) {
+std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path, ImageAlpha alpha, Mipmaps mipmaps) {
   auto file = Resources::Resolve(path, {"", ".png"});
   if (!file) {
     Resources::ReportMissing("texture", path);
@@ -46,37 +91,43 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path, ImageAlpha a
     Resources::ReportMissing("texture (" + error + ")", path);
     return white();
   }
-  auto tex = std::shared_ptr<Texture2D>(new Texture2D(w, h, file->string(), alpha));
+  auto pending = std::make_unique<PendingDecode>();
+  pending->file = file->string();
+  pending->alpha = alpha;
+  // The worker gets its own copies of what it reads; it never touches the texture.
+  if (decodeOnWorkers) pending->onWorker = std::async(std::launch::async, DecodeImage, pending->file, alpha, mipmaps);
+  auto tex = std::shared_ptr<Texture2D>(new Texture2D(w, h, std::move(pending), mipmaps));
   tex->name = path;
   return tex;
 }
 
-Texture2D::Texture2D(int width, int height, std::string pendingFile, ImageAlpha alpha)
-    : width_(width),
-      height_(height),
-      format_(TextureFormat::RGBA32),
-      pendingFile_(std::move(pendingFile)),
-      pendingAlpha_(alpha) {}
+Texture2D::Texture2D(int width, int height, std::unique_ptr<PendingDecode> pending, Mipmaps mipmaps)
+    : width_(width), height_(height), format_(TextureFormat::RGBA32), mipmaps_(mipmaps), pending_(std::move(pending)) {}
 
 void Texture2D::DecodePending() const {
-  if (pendingFile_.empty()) return;
-  const std::string file = std::move(pendingFile_);
-  pendingFile_.clear();
-  int w = 0, h = 0;
-  std::string error;
-  bytes_ = ReadImageRgba(file, w, h, error);
-  if (w != width_ || h != height_ || bytes_.empty()) {
+  if (!pending_) return;
+  const std::unique_ptr<PendingDecode> pending = std::move(pending_);
+  DecodedImage d =
+      pending->onWorker.valid() ? pending->onWorker.get() : DecodeImage(pending->file, pending->alpha, mipmaps_);
+  if (d.width != width_ || d.height != height_ || d.bytes.empty()) {
     // The header read at load was fine but the pixels are not (or the file changed since): draw
     // white at the size already handed out rather than fail later.
-    Resources::ReportMissing("texture (" + (error.empty() ? "changed since it was loaded" : error) + ")", name);
+    Resources::ReportMissing("texture (" + (d.error.empty() ? "changed since it was loaded" : d.error) + ")", name);
     bytes_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
     return;
   }
-  if (pendingAlpha_ == ImageAlpha::Premultiplied)
-    for (size_t i = 0; i + 3 < bytes_.size(); i += 4) {
-      const unsigned a = bytes_[i + 3];
-      for (int k = 0; k < 3; ++k) bytes_[i + k] = static_cast<uint8_t>((bytes_[i + k] * a + 127) / 255);
-    }
+  bytes_ = std::move(d.bytes);
+  mipLevels_ = std::move(d.mipLevels);
+  mipsVersion_ = mipLevels_.empty() ? 0 : version_;
+}
+
+const std::vector<std::vector<uint8_t>>& Texture2D::mipLevels() {
+  DecodePending();
+  if (mipmaps_ == Mipmaps::Generate && format_ == TextureFormat::RGBA32 && mipsVersion_ != version_) {
+    mipLevels_ = MakeMipLevels(bytes_, width_, height_);
+    mipsVersion_ = version_;
+  }
+  return mipLevels_;
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
@@ -122,13 +173,31 @@ unsigned Texture2D::glHandle() {
   }
   // Float textures are not filterable on GLES 3.0; they are read with texelFetch anyway.
   const bool linear = filterMode == FilterMode::Bilinear && format_ == TextureFormat::RGBA32;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  const bool mipmapped = linear && mipmaps_ == Mipmaps::Generate;
+  if (mipmapped) UploadMipLevels();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR
+                  : linear  ? GL_LINEAR
+                            : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   uploaded_ = version_;
   return handle_;
+}
+
+// Our own levels rather than glGenerateMipmap: a software driver builds a blit pipeline for it
+// on the first call, a tenth of a second of a window's first frame.
+void Texture2D::UploadMipLevels() {
+  const auto& levels = mipLevels();
+  int w = width_, h = height_;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    w = std::max(1, w / 2), h = std::max(1, h / 2);
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 levels[i].data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ Atlas& LoadAtlas(const std::string& atlasName) {
   auto table = Resources::LoadJson("atlases/" + atlasName);
   if (!table || !table->is_object() || !table->contains("frames")) return a;
   // The UI blends premultiplied, so filtered edges of straight-alpha art do not darken.
-  auto texture = Texture2D::Load("atlases/" + atlasName, ImageAlpha::Premultiplied);
+  auto texture = Texture2D::Load("atlases/" + atlasName, ImageAlpha::Premultiplied, Mipmaps::Generate);
   if (texture == Texture2D::white()) return a;  // the image is missing; already reported
   const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
   for (auto& [frame, f] : (*table)["frames"].items()) {

@@ -60,13 +60,15 @@ void UiRenderer::EnsureIndices(size_t quads) {
 unsigned UiRenderer::TextureHandle(Texture2D& t) {
   const unsigned h = t.glHandle();
   // Sprite atlases never change after loading and are drawn smaller than made on most
-  // screens, so they get mipmaps; the glyph atlas is rasterised at the shown size and changes.
-  if (&t != Font::atlasTexture().get() && t.width() > 16 && !mipmapped_.count(&t)) {
-    glBindTexture(GL_TEXTURE_2D, h);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    mipmapped_.insert(&t);
-  }
+  // screens, so they get mipmaps (loaded atlases bring their own); the glyph atlas is rasterised
+  // at the shown size and changes.
+  if (&t == Font::atlasTexture().get() || t.width() <= 16) return h;
+  auto it = mipmapped_.find(&t);
+  if (it != mipmapped_.end() && it->second == mipBlend_) return h;
+  glBindTexture(GL_TEXTURE_2D, h);
+  if (it == mipmapped_.end() && !t.mipmapped()) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  mipmapped_[&t] = mipBlend_;
   return h;
 }
 

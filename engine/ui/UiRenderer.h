@@ -1,6 +1,6 @@
 #pragma once
+#include <map>
 #include <memory>
-#include <set>
 
 namespace engine {
 
@@ -16,6 +16,8 @@ class UiRenderer {
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
 
+  /// Whether shrunk atlas pictures blend two mip levels (the default) or read the nearer one.
+  void set_mipBlend(bool blend) { mipBlend_ = blend; }
   /// Draws everything the batcher holds to the screen; returns the draw calls issued.
   int Draw(const UiBatcher& batcher, int screenWidth, int screenHeight);
 
@@ -25,7 +27,8 @@ class UiRenderer {
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t indexQuads_ = 0;
   std::shared_ptr<Shader> shader_;
-  std::set<const Texture2D*> mipmapped_;
+  std::map<const Texture2D*, bool> mipmapped_;  // atlases with mipmaps, and whether they blend levels
+  bool mipBlend_ = true;
 };
 
 }  // namespace engine

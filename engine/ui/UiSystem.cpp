@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutUtility.h"
@@ -20,7 +21,11 @@ UiSystem* UiSystem::Install(Engine& engine) {
   auto* s = engine.AddModule(std::make_unique<UiSystem>());
   if (HasGlContext()) s->renderer_ = std::make_unique<UiRenderer>();
   engine.AddStep(FrameStep::UiEvents, [s] { s->ProcessEvents(); });
-  engine.AddStep(FrameStep::DrawUi, [s] { s->Render(); });
+  engine.AddStep(FrameStep::DrawUi, [s, &engine] {
+    if (const Renderer* scene = engine.GetModule<Renderer>(); scene && s->renderer_)
+      s->renderer_->set_mipBlend(scene->quality().uiMipBlend);
+    s->Render();
+  });
   return s;
 }
 

@@ -33,6 +33,7 @@ TEST(RenderQuality, HighIsTheFullLookAndEachLevelBelowCostsLess) {
   EXPECT_TRUE(high.cameraDepthTexture);
   EXPECT_EQ(high.particleStride, 1);
   EXPECT_EQ(high.farDetailPixels, 0.0f);  // every figure in full
+  EXPECT_TRUE(high.uiMipBlend);
   const RenderQuality levels[] = {RenderQuality::For(QualityLevel::Low), RenderQuality::For(QualityLevel::Medium),
                                   high};
   for (int i = 0; i + 1 < 3; ++i) {
@@ -42,6 +43,7 @@ TEST(RenderQuality, HighIsTheFullLookAndEachLevelBelowCostsLess) {
     EXPECT_LE(cheap.cameraDepthTexture, rich.cameraDepthTexture);
     EXPECT_GE(cheap.particleStride, rich.particleStride);
     EXPECT_GE(cheap.farDetailPixels, rich.farDetailPixels);
+    EXPECT_LE(cheap.uiMipBlend, rich.uiMipBlend);
   }
   for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High})
     EXPECT_EQ(ParseQualityLevel(QualityLevelName(l)), l);

@@ -199,3 +199,27 @@ TEST(RendererGlTest, LowDrawsTheViewSmallerAndStretchesItOverTheWholeScreen) {
   EXPECT_NEAR(small.last, full.last, 2);
   EXPECT_TRUE(small.cornersClear);
 }
+
+TEST(RendererGlTest, ASoftwareRasteriserShowsEachEndedFrameJustBeforeTheNextIsDrawn) {
+  TAGALONG_REQUIRE_GL(gl, 64, 64);
+  Engine e;
+  Renderer* renderer = Renderer::Install(e);
+  ASSERT_NE(renderer, nullptr);
+  if (!IsSoftwareRenderer(renderer->driverName())) GTEST_SKIP() << "needs a software rasteriser";
+  MakeScene(Material::CreateLit(Color(1.0f, 0.5f, 0.25f)));
+  int shown = 0;
+  ASSERT_TRUE(renderer->PresentLate([&] { ++shown; }));
+  e.Tick(0.02f);
+  EXPECT_EQ(shown, 0) << "nothing ended yet";
+  renderer->EndFrame();
+  EXPECT_EQ(shown, 0) << "ending a frame only hands it to the driver";
+  e.Tick(0.02f);
+  EXPECT_EQ(shown, 1);
+  e.Tick(0.02f);
+  EXPECT_EQ(shown, 1) << "a frame is shown once";
+  // The frame drawn after showing the last one is whole.
+  int w = 0, h = 0;
+  const auto px = renderer->Capture(w, h);
+  EXPECT_GT(PixelAt(px, w, 32, 32).r, 120);
+  EXPECT_GT(PixelAt(px, w, 1, 62).b, 245);
+}

@@ -128,7 +128,8 @@ void AddLaunchFlags(CLI::App& cli, LaunchOptions& o) {
       ->check(CLI::IsMember(LanguageCodes()));
   cli.add_option_function<std::string>(
          "--extra-time", [&o](const std::string& choice) { o.takeExtraTime = choice == "take"; },
-         "What the automatic player does with the extra-time offer: take (default) or decline")
+         "What the automatic player does with the extra-time offer: take (default but with "
+         "--bench-frames) or decline")
       ->check(CLI::IsMember({"take", "decline"}));
   cli.add_flag("!--no-meta", o.meta, "The automatic player leaves coins and skins alone between matches");
   cli.add_option("--ads", o.ads, "Desktop ads: none or simulator (default: simulator in a window, none headless)")
@@ -251,7 +252,9 @@ int Run(const LaunchOptions& o) {
     if (!o.quality.empty()) Prefs::SetString(kQualityPrefKey, o.quality);  // read by the renderer
     InstallModules(engine);
     SdkBridges::InstallForLaunch(engine, App::isHeadless(), o.ads, o.analyticsLog);
-    AdSimulator::autoWatch = o.watchAds;
+    // The automatic player looks at the ads it meets as a player does: it closes interstitials and
+    // watches the videos it asked for, so no ad is left over its match.
+    AdSimulator::autoWatch = o.watchAds || o.autoplay.value_or(fixedStep);
     RegisterBuiltinCommands();
     FrameTimeRecorder* frameTimes = o.benchFrames ? FrameTimeRecorder::Install(engine) : nullptr;
     Renderer* renderer = engine.GetModule<Renderer>();
@@ -267,7 +270,7 @@ int Run(const LaunchOptions& o) {
     if (o.autoplay.value_or(fixedStep)) {
       AutoPlayer* bot = AutoPlayer::Spawn();  // survives the reloads between matches
       WindowPilot* pilot = bot ? bot->GetComponent<WindowPilot>() : nullptr;
-      if (pilot) pilot->takeExtraTime = o.takeExtraTime;
+      if (pilot) pilot->takeExtraTime = o.takeExtraTime.value_or(!o.benchFrames);
       if (bot && o.meta) {
         Ref<MetaPlanner> planner(bot->gameObject()->AddComponent<MetaPlanner>());
         // The choices between matches are made before the pilot presses start.

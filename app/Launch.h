@@ -29,13 +29,15 @@ struct LaunchOptions {
   std::optional<bool> autoplay;  // the automatic player steers; unset = on headless, off in a window
   std::string dumpState;         // write teams, agents, ring and save data as JSON here at the end
   std::string lang;              // language code stored for the localisation
-  bool takeExtraTime = true;     // the automatic player watches the extra-time video (or declines it)
-  bool meta = true;              // the automatic player buys upgrades and picks skins between matches
-  std::string ads;               // desktop ad bridge: "none" or "simulator" ("" = the ad settings' default)
-  int analyticsLog = -1;         // analytics to the data folder's file: 1 on, 0 off, -1 only in a window
-  bool watchAds = false;         // a simulated viewer watches every simulated ad to its end
-  std::string quality;           // drawing quality stored for the renderer: auto, low, medium, high
-  bool benchFrames = false;      // play one seeded match with the automatic player, print frame times
+  // The automatic player watches the extra-time video, or declines it (unset: it watches, except in
+  // the frame benchmark, which times the match as the clock runs out).
+  std::optional<bool> takeExtraTime;
+  bool meta = true;          // the automatic player buys upgrades and picks skins between matches
+  std::string ads;           // desktop ad bridge: "none" or "simulator" ("" = the ad settings' default)
+  int analyticsLog = -1;     // analytics to the data folder's file: 1 on, 0 off, -1 only in a window
+  bool watchAds = false;     // a simulated viewer watches every simulated ad to its end
+  std::string quality;       // drawing quality stored for the renderer: auto, low, medium, high
+  bool benchFrames = false;  // play one seeded match with the automatic player, print frame times
 };
 
 /// The language codes --lang accepts.

@@ -113,6 +113,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &shadowBuffer_);
   ReleaseShadowMap();
   ReleaseSceneBuffer();
+  if (stretchVao_) glDeleteVertexArrays(1, &stretchVao_);
 }
 
 void Renderer::SetQuality(const RenderQuality& quality) {
@@ -130,7 +131,9 @@ void Renderer::ReleaseShadowMap() {
 
 void Renderer::ReleaseSceneBuffer() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneColor_ && sceneColorIsTexture_) glDeleteTextures(1, &sceneColor_);
+  if (sceneColor_ && !sceneColorIsTexture_) glDeleteRenderbuffers(1, &sceneColor_);
+  sceneColorIsTexture_ = false;
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
   sceneWidth_ = sceneHeight_ = sceneSamples_ = 0;
@@ -149,16 +152,31 @@ unsigned Renderer::BeginSceneBuffer() {
   }
   if (sceneFbo_ && w == sceneWidth_ && h == sceneHeight_ && samples == sceneSamples_) return sceneFbo_;
   ReleaseSceneBuffer();
-  glGenRenderbuffers(1, &sceneColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  sceneColorIsTexture_ = samples == 0 && stretchMode_ == StretchMode::Draw;
+  if (sceneColorIsTexture_) {
+    glGenTextures(1, &sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  } else {
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  }
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glGenFramebuffers(1, &sceneFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  if (sceneColorIsTexture_)
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  else
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::WarningOnce("scene-fbo", "renderer: no buffer of its own for the 3D view; drawing without it");
@@ -172,9 +190,16 @@ unsigned Renderer::BeginSceneBuffer() {
   return sceneFbo_;
 }
 
+void Renderer::SetStretchMode(StretchMode mode) {
+  if (mode == stretchMode_) return;
+  stretchMode_ = mode;
+  ReleaseSceneBuffer();  // made again at the next frame, its colour in the form the mode reads
+}
+
 void Renderer::ResolveSceneBuffer() {
   // Without a camera on the screen the buffer holds nothing drawn this frame.
   if (!sceneFbo_ || !screenDrawn_) return;
+  if (sceneColorIsTexture_ && DrawStretchedScene()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -182,6 +207,27 @@ void Renderer::ResolveSceneBuffer() {
   const bool stretched = sceneWidth_ != w || sceneHeight_ != h;
   glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                     stretched ? GL_LINEAR : GL_NEAREST);
+}
+
+bool Renderer::DrawStretchedScene() {
+  if (!stretchShader_) stretchShader_ = Shader::Find("scene_resolve");
+  const unsigned program = stretchShader_->program();
+  if (stretchShader_->failed() || !program) return false;
+  if (!stretchVao_) glGenVertexArrays(1, &stretchVao_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Screen::width(), Screen::height());
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(program);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glUniform1i(stretchShader_->Location("_SceneTex"), 0);
+  glBindVertexArray(stretchVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  return true;
 }
 
 bool Renderer::PresentLate(std::function<void()> present) {

@@ -70,6 +70,12 @@ class Renderer {
   /// Draws from the next frame on at this quality.
   void SetQuality(const RenderQuality& quality);
   const RenderQuality& quality() const { return quality_; }
+  /// How a 3D view drawn smaller than the screen is stretched over it: drawn with our own
+  /// program (the default: a driver may build its blit anew in every process, where our program's
+  /// build is kept in its shader cache), or the driver's linear blit (kept for comparison, and
+  /// used whenever the program cannot be built).
+  enum class StretchMode { Draw, Blit };
+  void SetStretchMode(StretchMode mode);
   /// The driver's name for the renderer (GL_RENDERER).
   const std::string& driverName() const { return driver_; }
 
@@ -98,6 +104,7 @@ class Renderer {
   std::string QualityCommand(const std::string& level);
   unsigned BeginSceneBuffer();
   void ResolveSceneBuffer();
+  bool DrawStretchedScene();
   void ReleaseSceneBuffer();
   void ReleaseShadowMap();
 
@@ -116,6 +123,10 @@ class Renderer {
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
   int windowSamples_ = 0;
+  bool sceneColorIsTexture_ = false;  // a view drawn smaller is sampled by the stretch program
+  StretchMode stretchMode_ = StretchMode::Draw;
+  std::shared_ptr<Shader> stretchShader_;
+  unsigned stretchVao_ = 0;
   unsigned screenFbo_ = 0;  // where cameras without a target texture draw this frame
   bool screenDrawn_ = false;
   std::function<void()> present_;  // set by PresentLate

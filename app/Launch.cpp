@@ -19,6 +19,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
 #include "engine/render/FrameTimeRecorder.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -242,6 +243,8 @@ int Run(const LaunchOptions& o) {
   Screen::SetSize(App::drawableWidth(), App::drawableHeight());
   // A window draws its pictures in the first frame: decode them while the scene loads.
   Texture2D::decodeOnWorkers = App::glContext() && !App::isHeadless();
+  // ... and build the programs of its first frame side by side (software rasterisers only).
+  Renderer::warmUpOnWorkers = Texture2D::decodeOnWorkers;
 
   int status = 0;
   {
@@ -284,6 +287,7 @@ int Run(const LaunchOptions& o) {
     std::unique_ptr<HeadlessMatchRunner> runner = MakeRunner(o, fixedStep || benchStep);
     if (runner) runner->BeforeFirstScene();
     if (!SceneManager::LoadSceneImmediate(o.scene)) Log::Error("starting without a scene");
+    if (renderer) renderer->PrepareFirstFrame();
     for (const auto& line : o.exec) {
       CommandResult r = Commands::Execute(line);
       if (!r.output.empty()) std::printf("%s\n", r.output.c_str());
@@ -329,6 +333,7 @@ int Run(const LaunchOptions& o) {
     if (frameTimes) std::printf("%s", frameTimes->Report().c_str());
     Log::Info("exiting after {} frames, {:.2f} s simulated", Time::frameCount, Time::unscaledTime);
   }
+  WorkerGlContexts::DestroyAll();  // before the main context they share with
   App::Shutdown();
   return status;
 }

@@ -7,4 +7,21 @@ bool HasGlContext();
 /// True when the current context is OpenGL ES (shaders get the ES version line).
 bool IsGlEs();
 
+/// GL contexts that share objects (programs, textures, buffers) with the main one, for worker
+/// threads. They live as long as the main context: what a driver builds for a program while one
+/// of them is current stays valid for the main context only while they exist.
+class WorkerGlContexts {
+ public:
+  /// Makes sure `count` exist for the context current on this thread (the main one; made here,
+  /// on this thread), and returns how many there are: fewer when the driver refuses more.
+  static int Ensure(int count);
+  /// On a worker thread: makes worker context `index` current, with the main window as its
+  /// drawable, so its default framebuffer has the window's format. False when it cannot.
+  static bool Bind(int index);
+  /// On a worker thread: leaves the context that Bind made current.
+  static void Unbind();
+  /// Deletes them all (main thread, before the main context goes; no worker may be using one).
+  static void DestroyAll();
+};
+
 }  // namespace engine

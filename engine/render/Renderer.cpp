@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -36,6 +37,9 @@
 #include "engine/render/Visibility.h"
 
 namespace engine {
+
+bool Renderer::warmUpOnWorkers = false;
+
 namespace {
 constexpr int kShadowUnit = 7;
 constexpr int kCameraDepthUnit = 6;
@@ -52,6 +56,24 @@ void KeepFreedMemoryForReuse() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
+// Programs build side by side up to this many at once; the rasteriser's own threads are idle then.
+constexpr int kMaxWarmupThreads = 6;
+
+// As Mesh::Bind lays a mesh's vertices and the instance buffer out.
+std::vector<WarmAttribute> MeshLayout() {
+  std::vector<WarmAttribute> layout;
+  const int vertexStride = 12 * sizeof(float);
+  const int sizes[4] = {3, 3, 4, 2}, offsets[4] = {0, 3, 6, 10};
+  for (int i = 0; i < 4; ++i)
+    layout.push_back({i, sizes[i], GL_FLOAT, false, 0, vertexStride, offsets[i] * static_cast<int>(sizeof(float)), 0});
+  const int stride = sizeof(InstanceData);
+  for (int col = 0; col < 4; ++col)
+    layout.push_back({4 + col, 4, GL_FLOAT, false, 1, stride, col * 4 * static_cast<int>(sizeof(float)), 1});
+  const int extra[3] = {offsetof(InstanceData, color), offsetof(InstanceData, anim), offsetof(InstanceData, extra)};
+  for (int k = 0; k < 3; ++k) layout.push_back({8 + k, 4, GL_FLOAT, false, 1, stride, extra[k], 1});
+  return layout;
+}
+
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 }  // namespace
 
@@ -108,6 +130,8 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
   Commands::Unregister("quality");
+  warmup_.Abandon();
+  warmup_.Wait();
   if (!HasGlContext()) return;
   glDeleteBuffers(1, &mainBuffer_);
   glDeleteBuffers(1, &shadowBuffer_);
@@ -196,6 +220,121 @@ void Renderer::SetStretchMode(StretchMode mode) {
   ReleaseSceneBuffer();  // made again at the next frame, its colour in the form the mode reads
 }
 
+void Renderer::AddWarmupSource(std::function<void(std::vector<WarmDraw>&)> describe) {
+  warmupSources_.push_back(std::move(describe));
+}
+
+bool Renderer::WarmupWanted() const {
+  // The workers' builds reach the main context through the driver's shader cache on disk (a
+  // software rasteriser keeps what it builds per context): without that cache they are wasted.
+  for (const char* off : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"}) {
+    const char* v = std::getenv(off);
+    if (v && (std::string(v) == "true" || std::string(v) == "1" || std::string(v) == "yes")) return false;
+  }
+  return warmUpOnWorkers && !firstFrameDone_ && IsSoftwareRenderer(driver_);
+}
+
+void Renderer::PrepareFirstFrame() {
+  if (!WarmupWanted()) return;
+  const auto t0 = Clock::now();
+  std::vector<Camera*> cams = Camera::allCameras();
+  screenFbo_ = BeginSceneBuffer();
+  StartWarmup(DescribeScene(cams));
+  warmupMs_ += MsSince(t0);
+}
+
+void Renderer::WarmUpFirstFrame(const std::vector<Camera*>& cameras) {
+  if (!WarmupWanted()) return;
+  const auto t0 = Clock::now();
+  std::vector<WarmDraw> draws = DescribeScene(cameras);
+  for (const auto& describe : warmupSources_) describe(draws);
+  StartWarmup(std::move(draws));
+  warmup_.Wait();
+  warmupMs_ += MsSince(t0);
+  Log::Info("renderer: {} first-frame draws prepared on worker threads ({:.0f} ms on this thread){}",
+            warmup_.drawsMade(), warmupMs_, warmup_.glErrors() ? " with GL errors" : "");
+}
+
+void Renderer::StartWarmup(std::vector<WarmDraw> draws) {
+  std::erase_if(draws, [&](const WarmDraw& d) {
+    return std::any_of(warmed_.begin(), warmed_.end(), [&](const WarmDraw& w) { return w.SameAs(d); });
+  });
+  if (draws.empty()) return;
+  warmed_.insert(warmed_.end(), draws.begin(), draws.end());
+  WarmTargets targets;
+  targets.sceneBuffer = screenFbo_ != 0;
+  targets.sceneColorTexture = sceneColorIsTexture_;
+  targets.sceneSamples = sceneSamples_;
+  warmup_.Start(std::move(draws), targets, kMaxWarmupThreads);
+}
+
+std::vector<WarmDraw> Renderer::DescribeScene(const std::vector<Camera*>& cameras) {
+  std::vector<WarmDraw> draws;
+  const Light* light = Light::main();
+  const bool shadows = light && light->isActiveAndEnabled() && light->shadows && EnsureShadowMap();
+  bool toScreen = false;
+  for (Camera* cam : cameras) {
+    // Cameras drawing into textures draw into other formats; they build as they draw.
+    if (cam->targetTexture || !cam->isActiveAndEnabled()) continue;
+    toScreen = true;
+    if (shadows) {
+      // Every caster, wherever the light's view of this frame will fall.
+      const Matrix4x4 everywhere = Matrix4x4::Ortho(-1e6f, 1e6f, -1e6f, 1e6f, -1e6f, 1e6f);
+      shadow_.Clear();
+      shadow_.AddRenderers(MeshRenderer::all(), Frustum::FromMatrix(everywhere), cam->cullingMask,
+                           cam->transform()->position(), true);
+      shadow_.Finish();
+      DescribeBatches(shadow_, WarmDraw::Target::Shadow, false, draws);
+    }
+    const float shrink = sceneHeight_ > 0 ? static_cast<float>(sceneHeight_) / static_cast<float>(Screen::height()) : 1;
+    BuildLists(*cam, cam->pixelRect().height * shrink);
+    DescribeBatches(main_, WarmDraw::Target::Scene, shadows, draws);
+  }
+  if (toScreen && sceneColorIsTexture_ && stretchMode_ == StretchMode::Draw) {
+    if (!stretchShader_) stretchShader_ = Shader::Find("scene_resolve");
+    WarmDraw d;
+    d.shader = stretchShader_;
+    d.target = WarmDraw::Target::Screen;
+    d.depthTest = false;
+    d.samplers = {{"_SceneTex", sceneColor_, 0}};
+    d.indexed = false;
+    draws.push_back(std::move(d));
+  }
+  return draws;
+}
+
+void Renderer::DescribeBatches(const DrawList& list, WarmDraw::Target target, bool shadowOn,
+                               std::vector<WarmDraw>& out) {
+  static const std::vector<WarmAttribute> layout = MeshLayout();
+  const bool shadowPass = target == WarmDraw::Target::Shadow;
+  for (const DrawBatch& b : list.batches()) {
+    const Material& mat = *b.material;
+    WarmDraw d;
+    d.shader = shadowPass ? ShadowShaderFor(*mat.shader) : mat.shader;
+    if (!d.shader || d.shader->failed()) continue;
+    d.target = target;
+    d.layout = layout;
+    if (shadowPass) {
+      d.polygonOffset = true;
+    } else {
+      d.blend = mat.blended ? WarmDraw::Blend::Alpha : WarmDraw::Blend::Off;
+      d.depthWrite = !mat.blended;
+      d.cull = !mat.doubleSided;
+    }
+    // The units SetMaterialValues and SetPassGlobals give each sampler.
+    auto main = mat.GetTexture("_MainTex");
+    d.samplers.push_back({"_MainTex", (main ? main : Texture2D::white())->glHandle(), 0});
+    for (const auto& slot : mat.textures())
+      if (slot.name != "_MainTex" && slot.texture) d.samplers.push_back({slot.name, slot.texture->glHandle(), -1});
+    if (!shadowPass) {
+      d.samplers.push_back({"uShadowMap", shadowOn ? shadowTex_ : 0, kShadowUnit});
+      d.samplers.push_back({"_CameraDepthTexture", 0, kCameraDepthUnit});
+    }
+    if (std::none_of(out.begin(), out.end(), [&](const WarmDraw& o) { return o.SameAs(d); }))
+      out.push_back(std::move(d));
+  }
+}
+
 void Renderer::ResolveSceneBuffer() {
   // Without a camera on the screen the buffer holds nothing drawn this frame.
   if (!sceneFbo_ || !screenDrawn_) return;
@@ -249,6 +388,8 @@ void Renderer::Render() {
   std::vector<Camera*> cams = Camera::allCameras();
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   screenFbo_ = BeginSceneBuffer();
+  if (!firstFrameDone_) WarmUpFirstFrame(cams);
+  firstFrameDone_ = true;
   screenDrawn_ = false;
   for (Camera* c : cams) RenderCamera(*c);
   ResolveSceneBuffer();
@@ -351,32 +492,7 @@ bool Renderer::RenderShadowMap(Camera& cam, const Light& light, Matrix4x4& light
   frame_.batchMs += MsSince(tb);
   if (shadow_.batches().empty()) return false;
 
-  if (!shadowFbo_) {
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      Log::WarningOnce("shadow-fbo", "renderer: shadow map framebuffer incomplete; shadows off");
-      glDeleteFramebuffers(1, &shadowFbo_);
-      glDeleteTextures(1, &shadowTex_);
-      shadowFbo_ = shadowTex_ = 0;
-      shadowSize_ = 0;
-      return false;
-    }
-  }
+  if (!EnsureShadowMap()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -396,7 +512,40 @@ bool Renderer::RenderShadowMap(Camera& cam, const Light& light, Matrix4x4& light
   return true;
 }
 
+bool Renderer::EnsureShadowMap() {
+  if (shadowFbo_) return true;
+  if (shadowSize_ <= 0) return false;
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::WarningOnce("shadow-fbo", "renderer: shadow map framebuffer incomplete; shadows off");
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = shadowTex_ = 0;
+    shadowSize_ = 0;
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
 void Renderer::RenderCamera(Camera& cam) {
+  // A program is never drawn with here while a worker draws with it.
+  if (warmup_.running()) warmup_.Wait();
   const auto t0 = Clock::now();
   int tw = Screen::width(), th = Screen::height();
   unsigned fbo = screenFbo_;

@@ -8,6 +8,7 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ProgramWarmup.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderStats.h"
 
@@ -34,6 +35,18 @@ class Renderer {
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
+
+  /// When true, a software rasteriser's first frame has the driver build its programs' code on
+  /// worker threads, side by side, before drawing (see ProgramWarmup). Set before the first frame.
+  static bool warmUpOnWorkers;
+  /// With warmUpOnWorkers, starts building what the scene just loaded will draw, while the first
+  /// frame's logic runs; the first frame adds what it finds new and waits before drawing.
+  void PrepareFirstFrame();
+  /// Adds draws of the first frame that others make (the UI) to that warm-up; called at the
+  /// start of the first frame, after the frame's logic, so it sees what will be drawn.
+  void AddWarmupSource(std::function<void(std::vector<WarmDraw>&)> describe);
+  /// What the last warm-up did (draws made, GL errors on the workers), for tests and the log.
+  const ProgramWarmup& warmup() const { return warmup_; }
 
   /// Draws every camera now (the installed step calls it once a frame).
   void Render();
@@ -107,6 +120,12 @@ class Renderer {
   bool DrawStretchedScene();
   void ReleaseSceneBuffer();
   void ReleaseShadowMap();
+  bool EnsureShadowMap();
+  bool WarmupWanted() const;
+  void WarmUpFirstFrame(const std::vector<Camera*>& cameras);
+  void StartWarmup(std::vector<WarmDraw> draws);
+  std::vector<WarmDraw> DescribeScene(const std::vector<Camera*>& cameras);
+  void DescribeBatches(const DrawList& list, WarmDraw::Target target, bool shadowOn, std::vector<WarmDraw>& out);
 
   Engine* engine_ = nullptr;
   DrawList main_, shadow_;
@@ -129,6 +148,11 @@ class Renderer {
   unsigned stretchVao_ = 0;
   unsigned screenFbo_ = 0;  // where cameras without a target texture draw this frame
   bool screenDrawn_ = false;
+  ProgramWarmup warmup_;
+  std::vector<std::function<void(std::vector<WarmDraw>&)>> warmupSources_;
+  std::vector<WarmDraw> warmed_;  // what the warm-up was given, so nothing is built twice
+  double warmupMs_ = 0.0;
+  bool firstFrameDone_ = false;
   std::function<void()> present_;  // set by PresentLate
   bool framePending_ = false;      // a frame was ended and not shown yet
   std::map<const Shader*, std::shared_ptr<Shader>> shadowShaders_;

@@ -106,7 +106,8 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
   }
   if (!ok) {
     Log::Error("shader {}: sources missing or broken; drawing with the fallback", name);
-    s->tried_ = s->failed_ = true;
+    s->failed_ = true;
+    s->tried_ = true;
   }
   cache[name] = s;
   return s;
@@ -146,8 +147,9 @@ unsigned Shader::CompileStage(unsigned stage, const std::string& source, const s
 }
 
 bool Shader::Compile() {
-  if (tried_) return !failed_;
-  tried_ = true;
+  if (tried_.load(std::memory_order_acquire)) return !failed_;
+  std::lock_guard lock(compiling_);
+  if (tried_.load(std::memory_order_relaxed)) return !failed_;
   GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex_, vertexFile_);
   GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment_, fragmentFile_);
   if (vs && fs) {
@@ -184,6 +186,7 @@ bool Shader::Compile() {
     }
   }
   if (failed_) Log::Warning("shader {}: drawing with the magenta fallback", name_);
+  tried_.store(true, std::memory_order_release);
   return !failed_;
 }
 

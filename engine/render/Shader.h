@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -24,7 +26,8 @@ class Shader {
   static void ClearCache();
 
   const std::string& name() const { return name_; }
-  /// Compiles and links on first call (needs a current GL context); false when it failed.
+  /// Compiles and links on first call (needs a current GL context, which may be a worker's that
+  /// shares objects with the main one); false when it failed. Safe to call from several threads.
   bool Compile();
   /// True once compilation was tried and failed (draws use the fallback).
   bool failed() const { return failed_; }
@@ -47,7 +50,9 @@ class Shader {
 
   std::string name_, vertexFile_, fragmentFile_, vertex_, fragment_;
   unsigned program_ = 0;
-  bool tried_ = false, failed_ = false;
+  std::mutex compiling_;
+  std::atomic<bool> tried_{false};
+  bool failed_ = false;
   struct Uniform {
     int location;
     unsigned type;

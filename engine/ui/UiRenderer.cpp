@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -70,6 +71,34 @@ unsigned UiRenderer::TextureHandle(Texture2D& t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   mipmapped_[&t] = mipBlend_;
   return h;
+}
+
+void UiRenderer::DescribeDraws(const UiBatcher& batcher, std::vector<WarmDraw>& out) {
+  static const char* kSamplers[UiBatch::kMaxTextures] = {"_Tex0", "_Tex1", "_Tex2", "_Tex3"};
+  const GLsizei stride = sizeof(UiVertex);
+  const std::vector<WarmAttribute> layout = {
+      {0, 2, GL_FLOAT, false, 0, stride, static_cast<int>(offsetof(UiVertex, pos)), 0},
+      {1, 2, GL_FLOAT, false, 0, stride, static_cast<int>(offsetof(UiVertex, uv)), 0},
+      {2, 4, GL_UNSIGNED_BYTE, true, 0, stride, static_cast<int>(offsetof(UiVertex, color)), 0},
+      {3, 2, GL_FLOAT, false, 0, stride, static_cast<int>(offsetof(UiVertex, local)), 0},
+      {4, 4, GL_FLOAT, false, 0, stride, static_cast<int>(offsetof(UiVertex, clip)), 0},
+      {5, 1, GL_FLOAT, false, 0, stride, static_cast<int>(offsetof(UiVertex, texSlot)), 0}};
+  for (const UiBatch& b : batcher.batches()) {
+    if (b.quadCount == 0) continue;
+    std::shared_ptr<Shader> shader = b.material && b.material->shader ? b.material->shader : shader_;
+    WarmDraw d;
+    d.shader = shader;
+    d.target = WarmDraw::Target::Screen;
+    d.blend = WarmDraw::Blend::Premultiplied;
+    d.depthTest = d.depthWrite = false;
+    d.layout = layout;
+    for (int i = 0; i < UiBatch::kMaxTextures; ++i) {
+      Texture2D* t = (i < b.textureCount ? b.textures[i] : b.textures[0]).get();
+      d.samplers.push_back({kSamplers[i], t ? TextureHandle(*t) : Texture2D::white()->glHandle(), i});
+    }
+    if (std::none_of(out.begin(), out.end(), [&](const WarmDraw& o) { return o.SameAs(d); }))
+      out.push_back(std::move(d));
+  }
 }
 
 int UiRenderer::Draw(const UiBatcher& batcher, int w, int h) {

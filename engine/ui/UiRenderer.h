@@ -1,6 +1,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <vector>
+
+#include "engine/render/ProgramWarmup.h"
 
 namespace engine {
 
@@ -18,6 +21,9 @@ class UiRenderer {
 
   /// Whether shrunk atlas pictures blend two mip levels (the default) or read the nearer one.
   void set_mipBlend(bool blend) { mipBlend_ = blend; }
+  /// The draws Draw would make for what the batcher holds, for the renderer's first-frame warm-up
+  /// (the atlases get their mip filter now, as Draw would give it).
+  void DescribeDraws(const UiBatcher& batcher, std::vector<WarmDraw>& out);
   /// Draws everything the batcher holds to the screen; returns the draw calls issued.
   int Draw(const UiBatcher& batcher, int screenWidth, int screenHeight);
 

@@ -20,6 +20,12 @@ UiSystem* UiSystem::Install(Engine& engine) {
   if (auto* s = engine.GetModule<UiSystem>()) return s;
   auto* s = engine.AddModule(std::make_unique<UiSystem>());
   if (HasGlContext()) s->renderer_ = std::make_unique<UiRenderer>();
+  if (Renderer* scene = engine.GetModule<Renderer>(); scene && s->renderer_)
+    scene->AddWarmupSource([s, scene](std::vector<WarmDraw>& out) {
+      s->renderer_->set_mipBlend(scene->quality().uiMipBlend);
+      s->Build();
+      s->renderer_->DescribeDraws(s->batcher_, out);
+    });
   engine.AddStep(FrameStep::UiEvents, [s] { s->ProcessEvents(); });
   engine.AddStep(FrameStep::DrawUi, [s, &engine] {
     if (const Renderer* scene = engine.GetModule<Renderer>(); scene && s->renderer_)

@@ -15,6 +15,9 @@ class WorkerGlContexts {
   /// Makes sure `count` exist for the context current on this thread (the main one; made here,
   /// on this thread), and returns how many there are: fewer when the driver refuses more.
   static int Ensure(int count);
+  /// On a worker thread with one of them current: makes more, up to `count` in all, sharing with
+  /// it, so the main thread does not spend its time making them. It is current again after.
+  static void GrowFromCurrent(int count);
   /// On a worker thread: makes worker context `index` current, with the main window as its
   /// drawable, so its default framebuffer has the window's format. False when it cannot.
   static bool Bind(int index);

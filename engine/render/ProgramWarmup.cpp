@@ -151,19 +151,20 @@ ProgramWarmup::~ProgramWarmup() {
   Wait();
 }
 
-bool ProgramWarmup::Start(std::vector<WarmDraw> draws, const WarmTargets& targets, int maxThreads) {
+bool ProgramWarmup::Start(std::vector<WarmDraw> draws, const WarmTargets& targets, int maxThreads, int poolSize) {
   if (threads_.empty()) abandon_ = false;
   // One group per program: a program's states build one after another, programs side by side.
   std::map<const Shader*, std::vector<size_t>> byShader;
   for (size_t i = 0; i < draws.size(); ++i)
     if (draws[i].shader && !draws[i].shader->failed()) byShader[draws[i].shader.get()].push_back(i);
-  if (byShader.empty()) return false;
+  if (byShader.empty() && poolSize <= 0) return false;
   std::vector<std::vector<size_t>> groups;
   for (auto& [shader, list] : byShader) groups.push_back(std::move(list));
+  if (groups.empty()) groups.emplace_back();  // a worker that only makes the pool
   // Longest first, so that with fewer threads than programs the big ones start at once.
   std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   const int wanted = std::min(maxThreads, static_cast<int>(groups.size()));
-  const int threads = WorkerGlContexts::Ensure(contextsInUse_ + wanted) - contextsInUse_;
+  const int threads = std::min(wanted, WorkerGlContexts::Ensure(contextsInUse_ + wanted) - contextsInUse_);
   if (threads <= 0) return false;
   draws_.push_back(std::move(draws));
   targets_.push_back(targets);
@@ -177,7 +178,8 @@ bool ProgramWarmup::Start(std::vector<WarmDraw> draws, const WarmTargets& target
   const WarmTargets* heldTargets = &targets_.back();
   for (int t = 0; t < threads; ++t)
     threads_.emplace_back([this, context = contextsInUse_ + t, list = std::move(perThread[static_cast<size_t>(t)]),
-                           heldTargets, fence] { RunGroup(context, list, *heldTargets, fence); });
+                           heldTargets, fence,
+                           grow = t == 0 ? poolSize : 0] { RunGroup(context, list, *heldTargets, fence, grow); });
   contextsInUse_ += threads;
   return true;
 }
@@ -196,8 +198,9 @@ void ProgramWarmup::Wait() {
 }
 
 void ProgramWarmup::RunGroup(int context, const std::vector<const WarmDraw*>& draws, const WarmTargets& where,
-                             void* fence) {
+                             void* fence, int poolSize) {
   if (!WorkerGlContexts::Bind(context)) return;
+  if (poolSize > 0) WorkerGlContexts::GrowFromCurrent(poolSize);
   glWaitSync(static_cast<GLsync>(fence), 0, GL_TIMEOUT_IGNORED);
   GLuint buffers[2] = {0, 0}, indices = 0;
   glGenBuffers(2, buffers);

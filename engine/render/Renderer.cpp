@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <epoxy/gl.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -56,8 +57,10 @@ void KeepFreedMemoryForReuse() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
-// Programs build side by side up to this many at once; the rasteriser's own threads are idle then.
-constexpr int kMaxWarmupThreads = 6;
+// Programs build side by side up to this many at once per start; the rasteriser's own threads are
+// idle then. The contexts are made while the first frame's logic runs: the scene's start, the UI's.
+constexpr int kMaxWarmupThreads = 4;
+constexpr int kWarmupContexts = 1 + 2 * kMaxWarmupThreads;
 
 // As Mesh::Bind lays a mesh's vertices and the instance buffer out.
 std::vector<WarmAttribute> MeshLayout() {
@@ -239,33 +242,42 @@ void Renderer::PrepareFirstFrame() {
   const auto t0 = Clock::now();
   std::vector<Camera*> cams = Camera::allCameras();
   screenFbo_ = BeginSceneBuffer();
-  StartWarmup(DescribeScene(cams));
+  std::vector<WarmDraw> draws = DescribeScene(cams);
+  // A scene just loaded may make its renderers in its first frame: the engine's default lit
+  // material and plain shadow casters are the likeliest draws of any scene.
+  const auto lit = Material::CreateLit();
+  const bool shadows = EnsureShadowMap();
+  DescribeMaterial(*lit, WarmDraw::Target::Scene, shadows, draws);
+  if (shadows) DescribeMaterial(*lit, WarmDraw::Target::Shadow, false, draws);
+  StartWarmup(std::move(draws), kWarmupContexts);
   warmupMs_ += MsSince(t0);
 }
 
 void Renderer::WarmUpFirstFrame(const std::vector<Camera*>& cameras) {
   if (!WarmupWanted()) return;
   const auto t0 = Clock::now();
-  std::vector<WarmDraw> draws = DescribeScene(cameras);
-  for (const auto& describe : warmupSources_) describe(draws);
-  StartWarmup(std::move(draws));
+  // The scene's programs start building before the UI is laid out and its atlases uploaded.
+  StartWarmup(DescribeScene(cameras));
+  std::vector<WarmDraw> others;
+  for (const auto& describe : warmupSources_) describe(others);
+  StartWarmup(std::move(others));
   warmup_.Wait();
   warmupMs_ += MsSince(t0);
   Log::Info("renderer: {} first-frame draws prepared on worker threads ({:.0f} ms on this thread){}",
             warmup_.drawsMade(), warmupMs_, warmup_.glErrors() ? " with GL errors" : "");
 }
 
-void Renderer::StartWarmup(std::vector<WarmDraw> draws) {
+void Renderer::StartWarmup(std::vector<WarmDraw> draws, int poolSize) {
   std::erase_if(draws, [&](const WarmDraw& d) {
     return std::any_of(warmed_.begin(), warmed_.end(), [&](const WarmDraw& w) { return w.SameAs(d); });
   });
-  if (draws.empty()) return;
+  if (draws.empty() && poolSize <= 0) return;
   warmed_.insert(warmed_.end(), draws.begin(), draws.end());
   WarmTargets targets;
   targets.sceneBuffer = screenFbo_ != 0;
   targets.sceneColorTexture = sceneColorIsTexture_;
   targets.sceneSamples = sceneSamples_;
-  warmup_.Start(std::move(draws), targets, kMaxWarmupThreads);
+  warmup_.Start(std::move(draws), targets, kMaxWarmupThreads, poolSize);
 }
 
 std::vector<WarmDraw> Renderer::DescribeScene(const std::vector<Camera*>& cameras) {
@@ -305,34 +317,35 @@ std::vector<WarmDraw> Renderer::DescribeScene(const std::vector<Camera*>& camera
 
 void Renderer::DescribeBatches(const DrawList& list, WarmDraw::Target target, bool shadowOn,
                                std::vector<WarmDraw>& out) {
+  for (const DrawBatch& b : list.batches()) DescribeMaterial(*b.material, target, shadowOn, out);
+}
+
+void Renderer::DescribeMaterial(const Material& mat, WarmDraw::Target target, bool shadowOn,
+                                std::vector<WarmDraw>& out) {
   static const std::vector<WarmAttribute> layout = MeshLayout();
   const bool shadowPass = target == WarmDraw::Target::Shadow;
-  for (const DrawBatch& b : list.batches()) {
-    const Material& mat = *b.material;
-    WarmDraw d;
-    d.shader = shadowPass ? ShadowShaderFor(*mat.shader) : mat.shader;
-    if (!d.shader || d.shader->failed()) continue;
-    d.target = target;
-    d.layout = layout;
-    if (shadowPass) {
-      d.polygonOffset = true;
-    } else {
-      d.blend = mat.blended ? WarmDraw::Blend::Alpha : WarmDraw::Blend::Off;
-      d.depthWrite = !mat.blended;
-      d.cull = !mat.doubleSided;
-    }
-    // The units SetMaterialValues and SetPassGlobals give each sampler.
-    auto main = mat.GetTexture("_MainTex");
-    d.samplers.push_back({"_MainTex", (main ? main : Texture2D::white())->glHandle(), 0});
-    for (const auto& slot : mat.textures())
-      if (slot.name != "_MainTex" && slot.texture) d.samplers.push_back({slot.name, slot.texture->glHandle(), -1});
-    if (!shadowPass) {
-      d.samplers.push_back({"uShadowMap", shadowOn ? shadowTex_ : 0, kShadowUnit});
-      d.samplers.push_back({"_CameraDepthTexture", 0, kCameraDepthUnit});
-    }
-    if (std::none_of(out.begin(), out.end(), [&](const WarmDraw& o) { return o.SameAs(d); }))
-      out.push_back(std::move(d));
+  WarmDraw d;
+  d.shader = shadowPass ? ShadowShaderFor(*mat.shader) : mat.shader;
+  if (!d.shader || d.shader->failed()) return;
+  d.target = target;
+  d.layout = layout;
+  if (shadowPass) {
+    d.polygonOffset = true;
+  } else {
+    d.blend = mat.blended ? WarmDraw::Blend::Alpha : WarmDraw::Blend::Off;
+    d.depthWrite = !mat.blended;
+    d.cull = !mat.doubleSided;
   }
+  // The units SetMaterialValues and SetPassGlobals give each sampler.
+  auto main = mat.GetTexture("_MainTex");
+  d.samplers.push_back({"_MainTex", (main ? main : Texture2D::white())->glHandle(), 0});
+  for (const auto& slot : mat.textures())
+    if (slot.name != "_MainTex" && slot.texture) d.samplers.push_back({slot.name, slot.texture->glHandle(), -1});
+  if (!shadowPass) {
+    d.samplers.push_back({"uShadowMap", shadowOn ? shadowTex_ : 0, kShadowUnit});
+    d.samplers.push_back({"_CameraDepthTexture", 0, kCameraDepthUnit});
+  }
+  if (std::none_of(out.begin(), out.end(), [&](const WarmDraw& o) { return o.SameAs(d); })) out.push_back(std::move(d));
 }
 
 void Renderer::ResolveSceneBuffer() {

@@ -123,9 +123,10 @@ class Renderer {
   bool EnsureShadowMap();
   bool WarmupWanted() const;
   void WarmUpFirstFrame(const std::vector<Camera*>& cameras);
-  void StartWarmup(std::vector<WarmDraw> draws);
+  void StartWarmup(std::vector<WarmDraw> draws, int poolSize = 0);
   std::vector<WarmDraw> DescribeScene(const std::vector<Camera*>& cameras);
   void DescribeBatches(const DrawList& list, WarmDraw::Target target, bool shadowOn, std::vector<WarmDraw>& out);
+  void DescribeMaterial(const Material& mat, WarmDraw::Target target, bool shadowOn, std::vector<WarmDraw>& out);
 
   Engine* engine_ = nullptr;
   DrawList main_, shadow_;

@@ -15,11 +15,16 @@ class WorkerGlContexts {
   /// Makes sure `count` exist for the context current on this thread (the main one; made here,
   /// on this thread), and returns how many there are: fewer when the driver refuses more.
   static int Ensure(int count);
+  /// Main thread, before starting a worker that will call GrowFromCurrent(count): until it has,
+  /// Bind waits for contexts that are not made yet instead of failing, and Ensure up to `count`
+  /// leaves the making to it.
+  static void ExpectGrowth(int count);
   /// On a worker thread with one of them current: makes more, up to `count` in all, sharing with
   /// it, so the main thread does not spend its time making them. It is current again after.
   static void GrowFromCurrent(int count);
   /// On a worker thread: makes worker context `index` current, with the main window as its
-  /// drawable, so its default framebuffer has the window's format. False when it cannot.
+  /// drawable, so its default framebuffer has the window's format (waiting for it while a growth
+  /// is under way). False when it cannot.
   static bool Bind(int index);
   /// On a worker thread: leaves the context that Bind made current.
   static void Unbind();

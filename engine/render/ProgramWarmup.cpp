@@ -157,15 +157,24 @@ bool ProgramWarmup::Start(std::vector<WarmDraw> draws, const WarmTargets& target
   std::map<const Shader*, std::vector<size_t>> byShader;
   for (size_t i = 0; i < draws.size(); ++i)
     if (draws[i].shader && !draws[i].shader->failed()) byShader[draws[i].shader.get()].push_back(i);
-  if (byShader.empty() && poolSize <= 0) return false;
+  if (byShader.empty()) return false;
   std::vector<std::vector<size_t>> groups;
   for (auto& [shader, list] : byShader) groups.push_back(std::move(list));
-  if (groups.empty()) groups.emplace_back();  // a worker that only makes the pool
   // Longest first, so that with fewer threads than programs the big ones start at once.
   std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   const int wanted = std::min(maxThreads, static_cast<int>(groups.size()));
-  const int threads = std::min(wanted, WorkerGlContexts::Ensure(contextsInUse_ + wanted) - contextsInUse_);
-  if (threads <= 0) return false;
+  // With a pool to make, a worker of its own makes it from a seed context, and the draws' workers
+  // take their contexts as they are made: the main thread makes only the seed.
+  const bool grow = poolSize > contextsInUse_ + 1 + wanted;
+  const int first = contextsInUse_ + (grow ? 1 : 0);
+  int threads = wanted;
+  if (grow) {
+    if (WorkerGlContexts::Ensure(contextsInUse_ + 1) <= contextsInUse_) return false;
+    WorkerGlContexts::ExpectGrowth(poolSize);
+  } else {
+    threads = std::min(wanted, WorkerGlContexts::Ensure(first + wanted) - first);
+    if (threads <= 0) return false;
+  }
   draws_.push_back(std::move(draws));
   targets_.push_back(targets);
   const std::vector<WarmDraw>& held = draws_.back();
@@ -176,11 +185,16 @@ bool ProgramWarmup::Start(std::vector<WarmDraw> draws, const WarmTargets& target
   glFlush();
   fences_.push_back(fence);
   const WarmTargets* heldTargets = &targets_.back();
+  if (grow)
+    threads_.emplace_back([seed = contextsInUse_, poolSize] {
+      const bool bound = WorkerGlContexts::Bind(seed);
+      WorkerGlContexts::GrowFromCurrent(bound ? poolSize : 0);
+      if (bound) WorkerGlContexts::Unbind();
+    });
   for (int t = 0; t < threads; ++t)
-    threads_.emplace_back([this, context = contextsInUse_ + t, list = std::move(perThread[static_cast<size_t>(t)]),
-                           heldTargets, fence,
-                           grow = t == 0 ? poolSize : 0] { RunGroup(context, list, *heldTargets, fence, grow); });
-  contextsInUse_ += threads;
+    threads_.emplace_back([this, context = first + t, list = std::move(perThread[static_cast<size_t>(t)]), heldTargets,
+                           fence] { RunGroup(context, list, *heldTargets, fence); });
+  contextsInUse_ = first + threads;
   return true;
 }
 
@@ -198,9 +212,8 @@ void ProgramWarmup::Wait() {
 }
 
 void ProgramWarmup::RunGroup(int context, const std::vector<const WarmDraw*>& draws, const WarmTargets& where,
-                             void* fence, int poolSize) {
+                             void* fence) {
   if (!WorkerGlContexts::Bind(context)) return;
-  if (poolSize > 0) WorkerGlContexts::GrowFromCurrent(poolSize);
   glWaitSync(static_cast<GLsync>(fence), 0, GL_TIMEOUT_IGNORED);
   GLuint buffers[2] = {0, 0}, indices = 0;
   glGenBuffers(2, buffers);

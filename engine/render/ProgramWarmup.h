@@ -66,8 +66,8 @@ class ProgramWarmup {
   ProgramWarmup& operator=(const ProgramWarmup&) = delete;
 
   /// Starts the draws on up to `maxThreads` more workers, beside any still running; needs the
-  /// main context current (it makes the worker contexts it lacks). With `poolSize`, the first
-  /// worker first makes worker contexts up to that many, for later starts. False when nothing
+  /// main context current (it makes the worker contexts it lacks). With `poolSize`, a worker
+  /// makes worker contexts up to that many, for these draws and later starts. False when nothing
   /// was started.
   bool Start(std::vector<WarmDraw> draws, const WarmTargets& targets, int maxThreads, int poolSize = 0);
   /// Blocks until every worker is done. Call before the main context draws, or deletes anything
@@ -81,8 +81,7 @@ class ProgramWarmup {
   int glErrors() const { return lastErrors_; }
 
  private:
-  void RunGroup(int context, const std::vector<const WarmDraw*>& draws, const WarmTargets& targets, void* fence,
-                int poolSize);
+  void RunGroup(int context, const std::vector<const WarmDraw*>& draws, const WarmTargets& targets, void* fence);
 
   std::vector<std::thread> threads_;
   std::deque<std::vector<WarmDraw>> draws_;  // each Start's, in place while its workers read them

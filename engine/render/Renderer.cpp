@@ -271,7 +271,7 @@ void Renderer::StartWarmup(std::vector<WarmDraw> draws, int poolSize) {
   std::erase_if(draws, [&](const WarmDraw& d) {
     return std::any_of(warmed_.begin(), warmed_.end(), [&](const WarmDraw& w) { return w.SameAs(d); });
   });
-  if (draws.empty() && poolSize <= 0) return;
+  if (draws.empty()) return;
   warmed_.insert(warmed_.end(), draws.begin(), draws.end());
   WarmTargets targets;
   targets.sceneBuffer = screenFbo_ != 0;

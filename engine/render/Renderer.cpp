@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -227,14 +229,30 @@ void Renderer::AddWarmupSource(std::function<void(std::vector<WarmDraw>&)> descr
   warmupSources_.push_back(std::move(describe));
 }
 
-bool Renderer::WarmupWanted() const {
-  // The workers' builds reach the main context through the driver's shader cache on disk (a
-  // software rasteriser keeps what it builds per context): without that cache they are wasted.
+// The workers' builds reach the main context only through the driver's shader cache on disk (a
+// software rasteriser keeps what it builds per context). Mesa makes its folder with the context
+// when it can keep one there.
+bool Renderer::DriverShaderCacheOnDisk() {
   for (const char* off : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"}) {
-    const char* v = std::getenv(off);
-    if (v && (std::string(v) == "true" || std::string(v) == "1" || std::string(v) == "yes")) return false;
+    const std::string v = std::getenv(off) ? std::getenv(off) : "";
+    if (v == "true" || v == "1" || v == "yes") return false;
   }
-  return warmUpOnWorkers && !firstFrameDone_ && IsSoftwareRenderer(driver_);
+  namespace fs = std::filesystem;
+  fs::path dir;
+  if (const char* d = std::getenv("MESA_SHADER_CACHE_DIR"); d && *d)
+    dir = fs::path(d);
+  else if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
+    dir = fs::path(x);
+  else if (const char* h = std::getenv("HOME"); h && *h)
+    dir = fs::path(h) / ".cache";
+  else
+    return false;
+  std::error_code ignored;
+  return fs::is_directory(dir / "mesa_shader_cache", ignored);
+}
+
+bool Renderer::WarmupWanted() const {
+  return warmUpOnWorkers && !firstFrameDone_ && IsSoftwareRenderer(driver_) && DriverShaderCacheOnDisk();
 }
 
 void Renderer::PrepareFirstFrame() {

@@ -39,6 +39,9 @@ class Renderer {
   /// When true, a software rasteriser's first frame has the driver build its programs' code on
   /// worker threads, side by side, before drawing (see ProgramWarmup). Set before the first frame.
   static bool warmUpOnWorkers;
+  /// True when the driver keeps the programs it builds in a cache on disk, the only way a
+  /// software rasteriser's builds on one context reach another: the warm-up needs it.
+  static bool DriverShaderCacheOnDisk();
   /// With warmUpOnWorkers, starts building what the scene just loaded will draw, while the first
   /// frame's logic runs; the first frame adds what it finds new and waits before drawing.
   void PrepareFirstFrame();

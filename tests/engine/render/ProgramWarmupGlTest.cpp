@@ -1,9 +1,6 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "engine/core/Core.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -36,11 +33,6 @@ void MakeScene() {
   add("Box", Vector3(1.5f, 1.5f, 1.5f), Vector3(0, 0, 0), Material::CreateLit(Color(0.9f, 0.5f, 0.2f)), true);
   add("Floor", Vector3(12, 0.2f, 12), Vector3(0, -1, 0), Material::CreateLit(Color(0.8f, 0.8f, 0.8f)));
   add("Pane", Vector3(1, 1, 0.05f), Vector3(1.2f, 0.8f, -2), Material::CreateFade(Color(0.2f, 1.0f, 0.3f, 0.5f)));
-}
-
-bool DriverCacheOff() {
-  const char* v = std::getenv("MESA_SHADER_CACHE_DISABLE");
-  return v && std::string(v) == "true";
 }
 
 struct WarmupOn {
@@ -78,7 +70,8 @@ TEST(ProgramWarmupGlTest, TheFirstFrameBuiltOnWorkersFirstLooksTheSameAndMakesNo
     ASSERT_NE(r, nullptr);
     if (!IsSoftwareRenderer(r->driverName())) GTEST_SKIP() << "the warm-up is for software rasterisers";
   }
-  if (DriverCacheOff()) GTEST_SKIP() << "the warm-up stays off without the driver's shader cache";
+  if (!Renderer::DriverShaderCacheOnDisk())
+    GTEST_SKIP() << "the warm-up stays off without the driver's shader cache on disk";
   while (glGetError() != GL_NO_ERROR) {
   }
   const auto plain = FirstFrame(false, nullptr, nullptr);
@@ -102,7 +95,8 @@ TEST(ProgramWarmupGlTest, AQuitWhileTheWarmupRunsWaitsForItAndLeavesTheContextDr
     Renderer* renderer = Renderer::Install(e);
     ASSERT_NE(renderer, nullptr);
     if (!IsSoftwareRenderer(renderer->driverName())) GTEST_SKIP() << "the warm-up is for software rasterisers";
-    if (DriverCacheOff()) GTEST_SKIP() << "the warm-up stays off without the driver's shader cache";
+    if (!Renderer::DriverShaderCacheOnDisk())
+      GTEST_SKIP() << "the warm-up stays off without the driver's shader cache on disk";
     UseLowQuality(*renderer);
     MakeScene();
     renderer->PrepareFirstFrame();

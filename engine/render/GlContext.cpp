@@ -98,7 +98,11 @@ bool WorkerGlContexts::Bind(int index) {
   return SDL_GL_MakeCurrent(w.window, context) == 0;
 }
 
-void WorkerGlContexts::Unbind() { SDL_GL_MakeCurrent(TheWorkers().window, nullptr); }
+void WorkerGlContexts::Unbind() {
+  SDL_GL_MakeCurrent(TheWorkers().window, nullptr);
+  // SDL keeps the current context (and any error text) per thread until told the thread is done.
+  SDL_TLSCleanup();
+}
 
 void WorkerGlContexts::DestroyAll() {
   Workers& w = TheWorkers();

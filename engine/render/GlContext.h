@@ -26,7 +26,8 @@ class WorkerGlContexts {
   /// drawable, so its default framebuffer has the window's format (waiting for it while a growth
   /// is under way). False when it cannot.
   static bool Bind(int index);
-  /// On a worker thread: leaves the context that Bind made current.
+  /// On a worker thread that is done with GL (whether Bind succeeded or not): leaves the context
+  /// Bind made current and frees what SDL keeps for the thread.
   static void Unbind();
   /// Deletes them all (main thread, before the main context goes; no worker may be using one).
   static void DestroyAll();

@@ -189,7 +189,7 @@ bool ProgramWarmup::Start(std::vector<WarmDraw> draws, const WarmTargets& target
     threads_.emplace_back([seed = contextsInUse_, poolSize] {
       const bool bound = WorkerGlContexts::Bind(seed);
       WorkerGlContexts::GrowFromCurrent(bound ? poolSize : 0);
-      if (bound) WorkerGlContexts::Unbind();
+      WorkerGlContexts::Unbind();
     });
   for (int t = 0; t < threads; ++t)
     threads_.emplace_back([this, context = first + t, list = std::move(perThread[static_cast<size_t>(t)]), heldTargets,
@@ -213,7 +213,10 @@ void ProgramWarmup::Wait() {
 
 void ProgramWarmup::RunGroup(int context, const std::vector<const WarmDraw*>& draws, const WarmTargets& where,
                              void* fence) {
-  if (!WorkerGlContexts::Bind(context)) return;
+  if (!WorkerGlContexts::Bind(context)) {
+    WorkerGlContexts::Unbind();
+    return;
+  }
   glWaitSync(static_cast<GLsync>(fence), 0, GL_TIMEOUT_IGNORED);
   GLuint buffers[2] = {0, 0}, indices = 0;
   glGenBuffers(2, buffers);

@@ -48,15 +48,22 @@ class CharacterMeshWriter {
   /// (the vertex-animation shader needs no normals).
   void set_coarse(bool on) { coarse_ = on; }
   bool coarse() const { return coarse_; }
+  /// The tiny level (implies coarse): parts shorter than a hand are left out too and round parts
+  /// (hats, spikes) become one box tapered like them, for figures a couple of dozen pixels high.
+  void set_tiny(bool on) { tiny_ = on, coarse_ = coarse_ || on; }
+  bool tiny() const { return tiny_; }
 
   /// The finished mesh; the writer is empty afterwards.
   CharacterMesh Finish(const std::string& name);
 
  private:
+  void Append(Bone bone, const engine::Mesh& part, const engine::Matrix4x4& m, const SkinColor& color);
+  void TaperedBoxLike(Bone bone, const engine::Mesh& part, const engine::Matrix4x4& m, const SkinColor& color);
   void Tag(size_t from, Bone bone, const SkinColor& color);
   static engine::Color Resolve(const SkinColor& color);
 
   CharacterMesh out_;
   bool gun_ = false;
   bool coarse_ = false;
+  bool tiny_ = false;
 };

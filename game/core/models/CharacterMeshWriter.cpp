@@ -101,7 +101,50 @@ void CharacterMeshWriter::Box(Bone bone, const Vector3& center, const Vector3& s
   auto box = MeshBuilder::Box(size);
   for (auto& v : box->vertices)
     if (v.y > 0) v.x *= taper.x, v.z *= taper.y;
+  const size_t from = out_.mesh->vertices.size();
   Append(bone, *box, Matrix4x4::TRS(center, rotation, Vector3::one), color);
+  if (tiny_ && rotation == Quaternion::identity) {
+    const Vector3 half(size.x * 0.5f * std::min(1.0f, taper.x), size.y * 0.5f, size.z * 0.5f * std::min(1.0f, taper.y));
+    occluders_.push_back({center - half, center + half, from, out_.mesh->vertices.size()});
+  }
+}
+
+void CharacterMeshWriter::DropHiddenFaces() {
+  Mesh& m = *out_.mesh;
+  constexpr float kTouch = 1e-3f;  // metres: a face lying on another part's side counts as inside
+  auto inside = [&](uint32_t v, const Occluder& o) {
+    const Vector3& p = m.vertices[v];
+    if (v >= o.firstVertex && v < o.endVertex) return false;
+    return p.x >= o.lo.x - kTouch && p.x <= o.hi.x + kTouch && p.y >= o.lo.y - kTouch && p.y <= o.hi.y + kTouch &&
+           p.z >= o.lo.z - kTouch && p.z <= o.hi.z + kTouch;
+  };
+  std::vector<uint32_t> kept;
+  for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+    const uint32_t a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+    const bool hidden = std::any_of(occluders_.begin(), occluders_.end(),
+                                    [&](const Occluder& o) { return inside(a, o) && inside(b, o) && inside(c, o); });
+    if (!hidden) kept.insert(kept.end(), {a, b, c});
+  }
+  // Corners no triangle uses any more would still be animated and stored: renumber the rest.
+  std::vector<int> moved(m.vertices.size(), -1);
+  CharacterMesh out;
+  out.mesh = std::make_shared<Mesh>();
+  for (uint32_t& i : kept) {
+    if (moved[i] < 0) {
+      moved[i] = static_cast<int>(out.mesh->vertices.size());
+      out.mesh->vertices.push_back(m.vertices[i]);
+      out.mesh->colors.push_back(m.colors[i]);
+      out.mesh->normals.push_back(m.normals[i]);
+      out.mesh->uv.push_back(m.uv[i]);
+      out.bones.push_back(out_.bones[i]);
+      out.teamFace.push_back(out_.teamFace[i]);
+      out.gun.push_back(out_.gun[i]);
+    }
+    i = static_cast<uint32_t>(moved[i]);
+  }
+  out.mesh->triangles = std::move(kept);
+  out_ = std::move(out);
+  occluders_.clear();
 }
 
 void CharacterMeshWriter::Part(Bone bone, const Mesh& part, const Matrix4x4& m, const SkinColor& color) {
@@ -156,6 +199,7 @@ void CharacterMeshWriter::FrontPatch(Bone bone, float x, float y, float z, float
 }
 
 CharacterMesh CharacterMeshWriter::Finish(const std::string& name) {
+  if (tiny_) DropHiddenFaces();
   if (coarse_) Weld(out_);
   out_.mesh->name = name;
   out_.mesh->Apply();

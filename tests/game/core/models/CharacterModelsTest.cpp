@@ -318,6 +318,15 @@ TEST_F(CharacterModelsTest, TheFarAndTinyLevelsKeepEachSkinsOutlineAndTeamClothI
     EXPECT_LT(far * 4, full);
     // The tiny level is drawn for most of a late crowd: its triangles are what it saves.
     EXPECT_LT(m.tinyGeometry.triangleCount(), m.farGeometry.triangleCount());
+    // The character shader takes a triangle's colour from one corner (flat): all three must agree.
+    for (const CharacterMesh* level : {&m.geometry, &m.farGeometry, &m.tinyGeometry}) {
+      const engine::Mesh& mesh = *level->mesh;
+      for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
+        for (size_t k = 1; k < 3; ++k)
+          ASSERT_EQ(engine::Color32(mesh.colors[mesh.triangles[t]]).ToRGBA(),
+                    engine::Color32(mesh.colors[mesh.triangles[t + k]]).ToRGBA())
+              << mesh.name << " triangle " << t / 3;
+    }
     const auto [lo, hi] = outline(m.geometry);
     struct Level {
       const char* name;

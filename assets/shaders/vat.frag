@@ -4,9 +4,9 @@ precision highp float;
 const float kTeamFloor = 0.62;
 
 in vec3 vWorldPos;
-in vec4 vColor;
-in vec3 vExtra;
-in float vTeam;
+flat in vec4 vColor;
+flat in vec3 vExtra;
+flat in float vTeam;
 out vec4 fragColor;
 
 void main() {

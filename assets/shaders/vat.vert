@@ -5,9 +5,11 @@ layout(location = 2) in vec4 aColor;
 #include "vat.glsl"
 
 out vec3 vWorldPos;
-out vec4 vColor;
-out vec3 vExtra;
-out float vTeam;
+// Constant over each triangle (a part has one colour, an instance one set of extras): flat, so a
+// software rasteriser sets up and interpolates only the position.
+flat out vec4 vColor;
+flat out vec3 vExtra;
+flat out float vTeam;
 
 void main() {
   vec4 world = iModel * vec4(VatPosition(), 1.0);

@@ -73,8 +73,9 @@ FarDetailRule FarDetailRule::ForCamera(bool orthographic, float fovDegrees, floa
 }
 
 void DrawList::AddRenderers(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, uint32_t mask,
-                            const Vector3& viewPosition, bool shadowCastersOnly, const FarDetailRule& far) {
-  const bool anyFar = far.slope > 0.0f || far.offset > 0.0f;
+                            const Vector3& viewPosition, bool shadowCastersOnly, const FarDetailRule& far,
+                            const FarDetailRule& tiny) {
+  const bool anyFar = far.switches() || tiny.switches();
   for (MeshRenderer* r : renderers) {
     if (!r->mesh || !r->drawMaterial()) continue;
     if (shadowCastersOnly && r->shadowCastingMode == ShadowCastingMode::Off) continue;
@@ -84,9 +85,12 @@ void DrawList::AddRenderers(const std::vector<MeshRenderer*>& renderers, const F
     Mesh* mesh = r->mesh.get();
     Material* material = r->drawMaterial().get();
     const float sqrDistance = (b.center - viewPosition).sqrMagnitude();
-    if (anyFar && r->farMesh && r->farMaterial && material == r->sharedMaterial.get()) {
+    if (anyFar && material == r->sharedMaterial.get() && (r->farMaterial || r->tinyMaterial)) {
       const Vector3 size = b.size();
-      if (far.IsFar(std::max({size.x, size.y, size.z}), std::sqrt(sqrDistance)))
+      const float side = std::max({size.x, size.y, size.z}), distance = std::sqrt(sqrDistance);
+      if (r->tinyMesh && r->tinyMaterial && tiny.IsFar(side, distance))
+        mesh = r->tinyMesh.get(), material = r->tinyMaterial.get();
+      else if (r->farMesh && r->farMaterial && far.IsFar(side, distance))
         mesh = r->farMesh.get(), material = r->farMaterial.get();
     }
     const InstanceData d = MakeInstance(r->transform()->localToWorldMatrix(), *material,

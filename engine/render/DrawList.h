@@ -26,6 +26,7 @@ struct FarDetailRule {
   static FarDetailRule ForCamera(bool orthographic, float fovDegrees, float orthoSize, float viewportPixels,
                                  float pixels);
   bool IsFar(float size, float distance) const { return size < slope * distance + offset; }
+  bool switches() const { return slope > 0.0f || offset > 0.0f; }
 };
 
 /// One instanced draw: a mesh and a material with a run of instances.
@@ -45,9 +46,11 @@ class DrawList {
   /// Forgets the previous frame's contents (keeps the memory).
   void Clear();
   /// Adds every renderer whose layer is in `cullingMask` and whose bounds touch `frustum`;
-  /// `shadowCastersOnly` keeps those that cast shadows.
+  /// `shadowCastersOnly` keeps those that cast shadows. Renderers with a far (tiny) version draw
+  /// it where `far` (`tiny`) says they are small enough; tiny goes first.
   void AddRenderers(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, uint32_t cullingMask,
-                    const Vector3& viewPosition, bool shadowCastersOnly = false, const FarDetailRule& far = {});
+                    const Vector3& viewPosition, bool shadowCastersOnly = false, const FarDetailRule& far = {},
+                    const FarDetailRule& tiny = {});
   /// Adds instances of one mesh and material; `sortDistance` orders blended items.
   void Add(Mesh* mesh, Material* material, const InstanceData* instances, size_t count, float sortDistance);
   /// Sorts and merges into batches; call once after adding everything.

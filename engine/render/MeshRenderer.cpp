@@ -17,6 +17,8 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       receiveShadows(o.receiveShadows),
       farMesh(o.farMesh),
       farMaterial(o.farMaterial),
+      tinyMesh(o.tinyMesh),
+      tinyMaterial(o.tinyMaterial),
       block_(o.block_) {
   // A copy starts with its own material copy when the original had one, so that changing one
   // object's faded colour never changes its clone's.

@@ -32,6 +32,9 @@ class MeshRenderer : public Behaviour {
   // draws with its shared material (an own copy carries changes the far one lacks).
   std::shared_ptr<Mesh> farMesh;
   std::shared_ptr<Material> farMaterial;
+  // A cheaper one still for the smallest figures (RenderQuality::tinyDetailPixels), on the same terms.
+  std::shared_ptr<Mesh> tinyMesh;
+  std::shared_ptr<Material> tinyMaterial;
 
   /// This renderer's own copy of the shared material, made on first use; changing it affects
   /// this renderer only (and gives it its own batch).

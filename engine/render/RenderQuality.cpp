@@ -31,6 +31,9 @@ RenderQuality RenderQuality::For(QualityLevel level) {
   // Its vertex work runs on the main thread: crowds of hundreds of characters are most of the
   // frame late in a match, and at the match camera a figure is a few dozen pixels high.
   q.farDetailPixels = 48.0f;
+  // Its cost is per triangle: late in a match most of the crowd is under this size, and there a
+  // figure's blocks read as well as its details.
+  q.tinyDetailPixels = 32.0f;
   return q;
 }
 

@@ -25,6 +25,8 @@ struct RenderQuality {
   // Figures (renderers with a far version) smaller than this many pixels of the drawn view are
   // drawn with their far version; 0 = always in full.
   float farDetailPixels = 0.0f;
+  // Likewise for the tiny version, below this many pixels; 0 = never.
+  float tinyDetailPixels = 0.0f;
 
   static RenderQuality For(QualityLevel level);
 };

@@ -466,9 +466,11 @@ void Renderer::BuildLists(Camera& cam, float viewportHeight) {
   main_.Clear();
   const Frustum frustum = cam.frustum();
   const Vector3 eye = cam.transform()->position();
-  const FarDetailRule far = FarDetailRule::ForCamera(cam.orthographic, cam.fieldOfView, cam.orthographicSize,
-                                                     viewportHeight, quality_.farDetailPixels);
-  main_.AddRenderers(MeshRenderer::all(), frustum, cam.cullingMask, eye, false, far);
+  auto rule = [&](float pixels) {
+    return FarDetailRule::ForCamera(cam.orthographic, cam.fieldOfView, cam.orthographicSize, viewportHeight, pixels);
+  };
+  main_.AddRenderers(MeshRenderer::all(), frustum, cam.cullingMask, eye, false, rule(quality_.farDetailPixels),
+                     rule(quality_.tinyDetailPixels));
   for (ParticleSystem* ps : ParticleSystem::all()) ps->CollectDraws(main_, cam, scratch_, quality_.particleStride);
   for (LineRenderer* lr : LineRenderer::all()) lr->CollectDraws(main_, cam);
   for (TrailRenderer* tr : TrailRenderer::all()) tr->CollectDraws(main_, cam);

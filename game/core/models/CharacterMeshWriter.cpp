@@ -35,6 +35,10 @@ namespace {
 // A box no side of which reaches this (metres) is a detail (a glasses bridge, a button) of a pixel
 // or two where the far level is drawn; longer parts (pompoms, a headband's tails) shape the outline.
 constexpr float kCoarseMinSide = 0.1f;
+// At the tiny level a part must reach about a hand's length (ears, bows and brims go; hair, hats
+// and capes stay), the size of a pixel or two of a figure that small.
+constexpr float kTinyMinSide = 0.2f;
+constexpr size_t kBoxTriangles = 10;  // a box without its underside
 
 // The part without the faces that point down in its own frame (box bottoms, cylinder caps).
 Mesh WithoutUnderside(const Mesh& box) {
@@ -93,20 +97,90 @@ void Weld(CharacterMesh& c) {
 
 void CharacterMeshWriter::Box(Bone bone, const Vector3& center, const Vector3& size, const SkinColor& color,
                               Vector2 taper, const Quaternion& rotation) {
-  if (coarse_ && std::max({size.x, size.y, size.z}) < kCoarseMinSide) return;
+  if (coarse_ && std::max({size.x, size.y, size.z}) < (tiny_ ? kTinyMinSide : kCoarseMinSide)) return;
   auto box = MeshBuilder::Box(size);
   for (auto& v : box->vertices)
     if (v.y > 0) v.x *= taper.x, v.z *= taper.y;
-  Part(bone, *box, Matrix4x4::TRS(center, rotation, Vector3::one), color);
+  const size_t from = out_.mesh->vertices.size();
+  Append(bone, *box, Matrix4x4::TRS(center, rotation, Vector3::one), color);
+  if (tiny_ && rotation == Quaternion::identity) {
+    const Vector3 half(size.x * 0.5f * std::min(1.0f, taper.x), size.y * 0.5f, size.z * 0.5f * std::min(1.0f, taper.y));
+    occluders_.push_back({center - half, center + half, from, out_.mesh->vertices.size()});
+  }
+}
+
+void CharacterMeshWriter::DropHiddenFaces() {
+  Mesh& m = *out_.mesh;
+  constexpr float kTouch = 1e-3f;  // metres: a face lying on another part's side counts as inside
+  auto inside = [&](uint32_t v, const Occluder& o) {
+    const Vector3& p = m.vertices[v];
+    if (v >= o.firstVertex && v < o.endVertex) return false;
+    return p.x >= o.lo.x - kTouch && p.x <= o.hi.x + kTouch && p.y >= o.lo.y - kTouch && p.y <= o.hi.y + kTouch &&
+           p.z >= o.lo.z - kTouch && p.z <= o.hi.z + kTouch;
+  };
+  std::vector<uint32_t> kept;
+  for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+    const uint32_t a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+    const bool hidden = std::any_of(occluders_.begin(), occluders_.end(),
+                                    [&](const Occluder& o) { return inside(a, o) && inside(b, o) && inside(c, o); });
+    if (!hidden) kept.insert(kept.end(), {a, b, c});
+  }
+  // Corners no triangle uses any more would still be animated and stored: renumber the rest.
+  std::vector<int> moved(m.vertices.size(), -1);
+  CharacterMesh out;
+  out.mesh = std::make_shared<Mesh>();
+  for (uint32_t& i : kept) {
+    if (moved[i] < 0) {
+      moved[i] = static_cast<int>(out.mesh->vertices.size());
+      out.mesh->vertices.push_back(m.vertices[i]);
+      out.mesh->colors.push_back(m.colors[i]);
+      out.mesh->normals.push_back(m.normals[i]);
+      out.mesh->uv.push_back(m.uv[i]);
+      out.bones.push_back(out_.bones[i]);
+      out.teamFace.push_back(out_.teamFace[i]);
+      out.gun.push_back(out_.gun[i]);
+    }
+    i = static_cast<uint32_t>(moved[i]);
+  }
+  out.mesh->triangles = std::move(kept);
+  out_ = std::move(out);
+  occluders_.clear();
 }
 
 void CharacterMeshWriter::Part(Bone bone, const Mesh& part, const Matrix4x4& m, const SkinColor& color) {
+  if (tiny_)
+    TaperedBoxLike(bone, part, m, color);
+  else
+    Append(bone, part, m, color);
+}
+
+void CharacterMeshWriter::Append(Bone bone, const Mesh& part, const Matrix4x4& m, const SkinColor& color) {
   const size_t from = out_.mesh->vertices.size();
   if (coarse_)
     MeshBuilder::Append(*out_.mesh, WithoutUnderside(part), m);
   else
     MeshBuilder::Append(*out_.mesh, part, m);
   Tag(from, bone, color);
+}
+
+void CharacterMeshWriter::TaperedBoxLike(Bone bone, const Mesh& part, const Matrix4x4& m, const SkinColor& color) {
+  if (part.vertices.empty()) return;
+  Vector3 mn = part.vertices[0], mx = mn;
+  for (const Vector3& v : part.vertices) mn = Vector3::Min(mn, v), mx = Vector3::Max(mx, v);
+  const Vector3 size = mx - mn;
+  if (std::max({size.x, size.y, size.z}) < kTinyMinSide) return;
+  // A part already as cheap as a box (a four-sided spike) stays as it is.
+  const Mesh shown = WithoutUnderside(part);
+  if (shown.triangles.size() <= 3 * kBoxTriangles) {
+    Append(bone, part, m, color);
+    return;
+  }
+  // The part's own box, its top face as wide as the part's top ring (a cone's is a point).
+  float topX = 0.0f, topZ = 0.0f;
+  for (const Vector3& v : part.vertices)
+    if (v.y > mx.y - 1e-4f) topX = std::max(topX, std::abs(v.x)), topZ = std::max(topZ, std::abs(v.z));
+  const Vector2 taper(size.x > 0 ? 2.0f * topX / size.x : 1.0f, size.z > 0 ? 2.0f * topZ / size.z : 1.0f);
+  Box(bone, m.MultiplyPoint3x4((mn + mx) * 0.5f), size, color, taper, m.rotation());
 }
 
 void CharacterMeshWriter::Quad(Bone bone, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
@@ -125,6 +199,7 @@ void CharacterMeshWriter::FrontPatch(Bone bone, float x, float y, float z, float
 }
 
 CharacterMesh CharacterMeshWriter::Finish(const std::string& name) {
+  if (tiny_) DropHiddenFaces();
   if (coarse_) Weld(out_);
   out_.mesh->name = name;
   out_.mesh->Apply();

@@ -48,15 +48,33 @@ class CharacterMeshWriter {
   /// (the vertex-animation shader needs no normals).
   void set_coarse(bool on) { coarse_ = on; }
   bool coarse() const { return coarse_; }
+  /// The tiny level (implies coarse): parts shorter than a hand are left out too, round parts
+  /// (hats, spikes) become one box tapered like them, and faces inside another part (a head's
+  /// top under the hair) go, for figures a couple of dozen pixels high.
+  void set_tiny(bool on) { tiny_ = on, coarse_ = coarse_ || on; }
+  bool tiny() const { return tiny_; }
 
   /// The finished mesh; the writer is empty afterwards.
   CharacterMesh Finish(const std::string& name);
 
  private:
+  void Append(Bone bone, const engine::Mesh& part, const engine::Matrix4x4& m, const SkinColor& color);
+  void TaperedBoxLike(Bone bone, const engine::Mesh& part, const engine::Matrix4x4& m, const SkinColor& color);
   void Tag(size_t from, Bone bone, const SkinColor& color);
   static engine::Color Resolve(const SkinColor& color);
 
+  /// Takes out the triangles that lie inside another part's box, and the corners left unused.
+  void DropHiddenFaces();
+
+  // Untilted boxes of the tiny level as they stand in the bind pose (their narrower end's size)
+  // and the vertices that are theirs.
+  struct Occluder {
+    engine::Vector3 lo, hi;
+    size_t firstVertex, endVertex;
+  };
+  std::vector<Occluder> occluders_;
   CharacterMesh out_;
   bool gun_ = false;
   bool coarse_ = false;
+  bool tiny_ = false;
 };

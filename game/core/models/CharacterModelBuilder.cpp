@@ -65,6 +65,11 @@ void Torso(const SkinDefinition& s, const Look& look, CharacterMeshWriter& w) {
   const SkinColor forearm = look.longSleeves ? shirt : s.Color("skin");
   for (float side : {-1.0f, 1.0f}) {
     const bool left = side < 0;
+    if (w.tiny()) {
+      // Shoulder to fingertips in the sleeve's colour: an elbow is under a pixel at this size.
+      w.Box(left ? Bone::UpperArmL : Bone::UpperArmR, {side * kArmX, 0.765f, 0}, {0.16f, 0.50f, 0.16f}, sleeve);
+      continue;
+    }
     w.Box(left ? Bone::UpperArmL : Bone::UpperArmR, {side * kArmX, 0.905f, 0}, {0.16f, 0.22f, 0.17f}, sleeve);
     if (w.coarse()) {
       // The forearm reaches down over the hand.
@@ -195,7 +200,8 @@ std::vector<std::string> KeysOf(const auto& m) {
 
 CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin, CharacterDetail detail) {
   CharacterMeshWriter w;
-  w.set_coarse(detail == CharacterDetail::Far);
+  w.set_coarse(detail != CharacterDetail::Full);
+  w.set_tiny(detail == CharacterDetail::Tiny);
   auto look = TopLooks().find(skin.top);
   if (look == TopLooks().end())
     engine::Log::WarningOnce("skin-top:" + skin.top,
@@ -216,7 +222,8 @@ CharacterMesh CharacterModelBuilder::Build(const SkinDefinition& skin, Character
     it->second(skin, w);
   }
   if (detail == CharacterDetail::Full) Gun(w);
-  return w.Finish("Character" + std::to_string(skin.id) + (detail == CharacterDetail::Far ? "_far" : ""));
+  const char* suffix = detail == CharacterDetail::Far ? "_far" : detail == CharacterDetail::Tiny ? "_tiny" : "";
+  return w.Finish("Character" + std::to_string(skin.id) + suffix);
 }
 
 const std::vector<std::string>& CharacterModelBuilder::Tops() {

@@ -34,7 +34,9 @@ const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinD
   std::vector<SkinBuild> builds(todo.size());
   for (size_t i = 0; i < todo.size(); ++i) {
     builds[i].geometry = CharacterModelBuilder::Build(*todo[i]);
-    if (farLevel_) builds[i].farGeometry = CharacterModelBuilder::Build(*todo[i], CharacterDetail::Far);
+    if (!farLevel_) continue;
+    builds[i].farGeometry = CharacterModelBuilder::Build(*todo[i], CharacterDetail::Far);
+    builds[i].tinyGeometry = CharacterModelBuilder::Build(*todo[i], CharacterDetail::Tiny);
   }
   CharacterAnimations::All();  // the shared clips exist before any worker reads them
   std::atomic<size_t> next{0};
@@ -42,8 +44,9 @@ const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinD
     for (size_t i = next++; i < builds.size(); i = next++) {
       SkinBuild& b = builds[i];
       b.animation = CharacterAnimations::Bake(b.geometry, b.frames);
-      CharacterFrameTable farFrames;  // the same clips at the same rows as `frames`
-      if (b.farGeometry.mesh) b.farAnimation = CharacterAnimations::Bake(b.farGeometry, farFrames);
+      CharacterFrameTable sameRows;  // the same clips at the same rows as `frames`
+      if (b.farGeometry.mesh) b.farAnimation = CharacterAnimations::Bake(b.farGeometry, sameRows);
+      if (b.tinyGeometry.mesh) b.tinyAnimation = CharacterAnimations::Bake(b.tinyGeometry, sameRows);
     }
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kBakeThreads);
@@ -57,17 +60,27 @@ const CharacterModelLibrary::SkinBuild& CharacterModelLibrary::Build(const SkinD
 
 void CharacterModelLibrary::AddFarLevel(const SkinDefinition& skin, CharacterModel& m) {
   SkinBuild& b = built_.at(skin.id);
+  // The same clips at the same rows as `frames`: they depend on the clips alone.
+  CharacterFrameTable sameRows;
   if (!b.farGeometry.mesh) {
     b.farGeometry = CharacterModelBuilder::Build(skin, CharacterDetail::Far);
-    CharacterFrameTable farFrames;  // the same clips at the same rows as `frames`: they depend on the clips alone
-    b.farAnimation = CharacterAnimations::Bake(b.farGeometry, farFrames);
+    b.farAnimation = CharacterAnimations::Bake(b.farGeometry, sameRows);
   }
+  if (!b.tinyGeometry.mesh) {
+    b.tinyGeometry = CharacterModelBuilder::Build(skin, CharacterDetail::Tiny);
+    b.tinyAnimation = CharacterAnimations::Bake(b.tinyGeometry, sameRows);
+  }
+  auto material = [&](const engine::BakedAnimation& baked, const char* suffix) {
+    auto mat = engine::VertexAnimation::CreateMaterial(baked, CharacterAnimations::kFramesPerSecond, m.teamColor);
+    mat->name = "Character" + std::to_string(skin.id) + suffix;
+    return mat;
+  };
   m.farGeometry = b.farGeometry;
   m.farAnimation = b.farAnimation;
-  if (!m.farAnimation) return;
-  m.farMaterial =
-      engine::VertexAnimation::CreateMaterial(*m.farAnimation, CharacterAnimations::kFramesPerSecond, m.teamColor);
-  m.farMaterial->name = "Character" + std::to_string(skin.id) + "_far";
+  if (m.farAnimation) m.farMaterial = material(*m.farAnimation, "_far");
+  m.tinyGeometry = b.tinyGeometry;
+  m.tinyAnimation = b.tinyAnimation;
+  if (m.tinyAnimation) m.tinyMaterial = material(*m.tinyAnimation, "_tiny");
 }
 
 const CharacterModel& CharacterModelLibrary::Get(int skinId, const Color& teamColor) {
@@ -105,6 +118,10 @@ GameObject* CharacterModelLibrary::CreateCharacter(int skinId, const Color& team
     r->farMesh = m.farGeometry.mesh;
     r->farMaterial = m.farMaterial;
   }
+  if (m.tinyMaterial) {
+    r->tinyMesh = m.tinyGeometry.mesh;
+    r->tinyMaterial = m.tinyMaterial;
+  }
   m.frames.Play(*r, "idle");
 
   auto child = [&](const std::string& name, Transform* under, const Vector3& at) {
@@ -126,7 +143,7 @@ GameObject* CharacterModelLibrary::CreateCharacter(int skinId, const Color& team
 size_t CharacterModelLibrary::frameTextureBytes() const {
   size_t bytes = 0;
   for (const auto& [id, b] : built_)
-    for (const auto& baked : {b.animation, b.farAnimation})
+    for (const auto& baked : {b.animation, b.farAnimation, b.tinyAnimation})
       if (baked) bytes += static_cast<size_t>(baked->frameCount) * static_cast<size_t>(baked->vertexCount) * 16u;
   return bytes;
 }

@@ -23,6 +23,10 @@ struct CharacterModel {
   CharacterMesh farGeometry;
   std::shared_ptr<engine::BakedAnimation> farAnimation;
   std::shared_ptr<engine::Material> farMaterial;
+  // The tiny level, built with the far one, for the smallest figures.
+  CharacterMesh tinyGeometry;
+  std::shared_ptr<engine::BakedAnimation> tinyAnimation;
+  std::shared_ptr<engine::Material> tinyMaterial;
 };
 
 /// Builds and keeps the character models of a match.
@@ -36,7 +40,7 @@ class CharacterModelLibrary {
   explicit CharacterModelLibrary(SkinTable skins) : skins_(std::move(skins)) {}
 
   const SkinTable& skins() const { return skins_; }
-  /// Whether models get their far level of detail (built and baked on first use from then on):
+  /// Whether models get their far and tiny levels of detail (built and baked on first use from then on):
   /// only worth it where the renderer draws it.
   void set_farLevel(bool on) { farLevel_ = on; }
   /// The model of a skin in a team colour, built on first use; unknown ids give skin 0.
@@ -44,10 +48,10 @@ class CharacterModelLibrary {
   /// The model in the skin's own colour from the table.
   const CharacterModel& Get(int skinId) { return Get(skinId, skins_.Get(skinId).teamColor); }
 
-  /// A character object: a VatRenderer (with its far version) playing idle and the child objects the game looks up:
-  /// "ThrowRoot" (throwing shoulder), "ThrowPoint" (the hand at release), "GunRoot" (the aiming
-  /// hand) and "Gun" with "Gun/ShootPoint" at the muzzle (the gun itself is baked into the
-  /// mesh and only shows in the shoot clip).
+  /// A character object: a VatRenderer (with its far and tiny versions) playing idle and the child objects the game
+  /// looks up: "ThrowRoot" (throwing shoulder), "ThrowPoint" (the hand at release), "GunRoot" (the aiming hand) and
+  /// "Gun" with "Gun/ShootPoint" at the muzzle (the gun itself is baked into the mesh and only shows in the shoot
+  /// clip).
   engine::GameObject* CreateCharacter(int skinId, const engine::Color& teamColor, engine::Transform* parent = nullptr);
 
   /// Bytes of every frame texture baked so far.
@@ -61,9 +65,11 @@ class CharacterModelLibrary {
     CharacterFrameTable frames;
     CharacterMesh farGeometry;
     std::shared_ptr<engine::BakedAnimation> farAnimation;
+    CharacterMesh tinyGeometry;
+    std::shared_ptr<engine::BakedAnimation> tinyAnimation;
   };
   const SkinBuild& Build(const SkinDefinition& skin);
-  /// Gives `m` its far level, building the skin's first (after Build).
+  /// Gives `m` its far and tiny levels, building the skin's first (after Build).
   void AddFarLevel(const SkinDefinition& skin, CharacterModel& m);
 
   SkinTable skins_;

@@ -27,9 +27,10 @@ class BatchingTest : public ::testing::Test {
     r->sharedMaterial = std::move(m);
     return r;
   }
-  const DrawList& Build(const FarDetailRule& far = {}) {
+  const DrawList& Build(const FarDetailRule& far = {}, const FarDetailRule& tiny = {}) {
     list.Clear();
-    list.AddRenderers(MeshRenderer::all(), cam->frustum(), cam->cullingMask, cam->transform()->position(), false, far);
+    list.AddRenderers(MeshRenderer::all(), cam->frustum(), cam->cullingMask, cam->transform()->position(), false, far,
+                      tiny);
     list.Finish();
     return list;
   }
@@ -173,4 +174,39 @@ TEST_F(BatchingTest, SmallFiguresOnScreenDrawTheirFarVersionUnlessTheirMaterialI
     }
   }
   EXPECT_EQ(meshesDrawn(Build(), farMesh.get()), 0u);  // no rule: everything in full
+}
+
+TEST_F(BatchingTest, TheSmallestFiguresDrawTheirTinyVersionAndOthersTheLevelTheyHave) {
+  auto shared = Material::CreateLit();
+  auto farMaterial = Material::CreateLit(), tinyMaterial = Material::CreateLit();
+  auto farMesh = MeshBuilder::Box(Vector3::one * 0.9f), tinyMesh = MeshBuilder::Box(Vector3::one * 0.8f);
+  cam->transform()->set_position(Vector3(0, 0, -10));
+  // A 1 m box in a 60° view 960 pixels high: 831 / d pixels, under 48 beyond 17 m, under 24 beyond 35 m.
+  const FarDetailRule far = FarDetailRule::ForCamera(false, cam->fieldOfView, 5.0f, 960.0f, 48.0f);
+  const FarDetailRule tiny = FarDetailRule::ForCamera(false, cam->fieldOfView, 5.0f, 960.0f, 24.0f);
+  struct Case {
+    float z;
+    bool hasFar, hasTiny;
+    const Mesh* drawn;
+  } cases[] = {
+      {0, true, true, box.get()},       {20, true, true, farMesh.get()},   {50, true, true, tinyMesh.get()},
+      {50, true, false, farMesh.get()}, {50, false, true, tinyMesh.get()}, {20, false, true, box.get()},
+      {50, false, false, box.get()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.z << " m, far " << c.hasFar << ", tiny " << c.hasTiny);
+    MeshRenderer* r = Make(Vector3(0, 0, c.z), shared);
+    if (c.hasFar) r->farMesh = farMesh, r->farMaterial = farMaterial;
+    if (c.hasTiny) r->tinyMesh = tinyMesh, r->tinyMaterial = tinyMaterial;
+    const DrawList& l = Build(far, tiny);
+    ASSERT_EQ(l.batches().size(), 1u);
+    EXPECT_EQ(l.batches()[0].mesh, c.drawn);
+    const Material* expected = c.drawn == tinyMesh.get()  ? tinyMaterial.get()
+                               : c.drawn == farMesh.get() ? farMaterial.get()
+                                                          : shared.get();
+    EXPECT_EQ(l.batches()[0].material, expected);
+    EXPECT_EQ(Build(far).batches()[0].mesh, c.hasFar && c.drawn != box.get() ? farMesh.get() : box.get())
+        << "without a tiny rule the far level stands";
+    r->gameObject()->SetActive(false);
+  }
 }

@@ -33,6 +33,7 @@ TEST(RenderQuality, HighIsTheFullLookAndEachLevelBelowCostsLess) {
   EXPECT_TRUE(high.cameraDepthTexture);
   EXPECT_EQ(high.particleStride, 1);
   EXPECT_EQ(high.farDetailPixels, 0.0f);  // every figure in full
+  EXPECT_EQ(high.tinyDetailPixels, 0.0f);
   EXPECT_TRUE(high.uiMipBlend);
   const RenderQuality levels[] = {RenderQuality::For(QualityLevel::Low), RenderQuality::For(QualityLevel::Medium),
                                   high};
@@ -43,6 +44,8 @@ TEST(RenderQuality, HighIsTheFullLookAndEachLevelBelowCostsLess) {
     EXPECT_LE(cheap.cameraDepthTexture, rich.cameraDepthTexture);
     EXPECT_GE(cheap.particleStride, rich.particleStride);
     EXPECT_GE(cheap.farDetailPixels, rich.farDetailPixels);
+    EXPECT_GE(cheap.tinyDetailPixels, rich.tinyDetailPixels);
+    EXPECT_LE(cheap.tinyDetailPixels, cheap.farDetailPixels);  // tiny figures are a part of the far ones
     EXPECT_LE(cheap.uiMipBlend, rich.uiMipBlend);
   }
   for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High})

@@ -288,9 +288,10 @@ TEST(AxeModelBuilderTest, OneSharedLowPolyAxePerTeamColour) {
 
 }  // namespace
 
-TEST_F(CharacterModelsTest, TheFarLevelKeepsEachSkinsOutlineAndTeamClothInAFractionOfTheVertices) {
+TEST_F(CharacterModelsTest, TheFarAndTinyLevelsKeepEachSkinsOutlineAndTeamClothInAFractionOfTheVertices) {
   CharacterModelLibrary library(skins);
   EXPECT_FALSE(library.Get(0).farMaterial);  // built only when asked for: headless never draws it
+  EXPECT_FALSE(library.Get(0).tinyMaterial);
   library.set_farLevel(true);
   // The box around the visible figure in the bind pose (the folded gun aside).
   auto outline = [](const CharacterMesh& m) {
@@ -299,31 +300,55 @@ TEST_F(CharacterModelsTest, TheFarLevelKeepsEachSkinsOutlineAndTeamClothInAFract
       if (!m.gun[v]) lo = Vector3::Min(lo, m.mesh->vertices[v]), hi = Vector3::Max(hi, m.mesh->vertices[v]);
     return std::pair{lo, hi};
   };
+  // Team cloth is most of what a crowd shows from afar.
+  const auto teamShare = [](const CharacterMesh& c) {
+    int team = 0;
+    for (uint8_t t : c.teamFace) team += t;
+    return static_cast<float>(team) / static_cast<float>(c.teamFace.size());
+  };
   for (int id = 0; id < skins.count(); ++id) {
     SCOPED_TRACE("skin " + std::to_string(id));
     const CharacterModel& m = library.Get(id);
     ASSERT_TRUE(m.farGeometry.mesh && m.farAnimation && m.farMaterial);
+    ASSERT_TRUE(m.tinyGeometry.mesh && m.tinyAnimation && m.tinyMaterial);
     const int full = m.geometry.mesh->vertexCount(), far = m.farGeometry.mesh->vertexCount();
-    std::printf("skin %d: %d -> %d vertices, %d -> %d triangles\n", id, full, far, m.geometry.triangleCount(),
-                m.farGeometry.triangleCount());
+    std::printf("skin %d: %d -> %d -> %d vertices, %d -> %d -> %d triangles\n", id, full, far,
+                m.tinyGeometry.mesh->vertexCount(), m.geometry.triangleCount(), m.farGeometry.triangleCount(),
+                m.tinyGeometry.triangleCount());
     EXPECT_LT(far * 4, full);
-    const auto [lo, hi] = outline(m.geometry);
-    const auto [farLo, farHi] = outline(m.farGeometry);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(farLo[axis], lo[axis], 0.06f) << "axis " << axis;
-      EXPECT_NEAR(farHi[axis], hi[axis], 0.06f) << "axis " << axis;
+    // The tiny level is drawn for most of a late crowd: its triangles are what it saves.
+    EXPECT_LT(m.tinyGeometry.triangleCount(), m.farGeometry.triangleCount());
+    // The character shader takes a triangle's colour from one corner (flat): all three must agree.
+    for (const CharacterMesh* level : {&m.geometry, &m.farGeometry, &m.tinyGeometry}) {
+      const engine::Mesh& mesh = *level->mesh;
+      for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
+        for (size_t k = 1; k < 3; ++k)
+          ASSERT_EQ(engine::Color32(mesh.colors[mesh.triangles[t]]).ToRGBA(),
+                    engine::Color32(mesh.colors[mesh.triangles[t + k]]).ToRGBA())
+              << mesh.name << " triangle " << t / 3;
     }
-    // Team cloth is most of what a crowd shows from afar.
-    const auto teamShare = [](const CharacterMesh& c) {
-      int team = 0;
-      for (uint8_t t : c.teamFace) team += t;
-      return static_cast<float>(team) / static_cast<float>(c.teamFace.size());
+    const auto [lo, hi] = outline(m.geometry);
+    struct Level {
+      const char* name;
+      const CharacterMesh& geometry;
+      const engine::BakedAnimation& animation;
+      const engine::Material& material;
+      float outlineSlack;  // metres: the tiny level may lose a pompom or a bun
     };
-    EXPECT_GE(teamShare(m.farGeometry), teamShare(m.geometry) * 0.8f);
-    // The same clips at the same rows: the renderer's per-instance clip plays on either level.
-    EXPECT_EQ(m.farAnimation->frameCount, m.animation->frameCount);
-    EXPECT_EQ(m.farAnimation->vertexCount, far);
-    EXPECT_EQ(m.farMaterial->color(), m.material->color());
+    for (const Level& level : {Level{"far", m.farGeometry, *m.farAnimation, *m.farMaterial, 0.06f},
+                               Level{"tiny", m.tinyGeometry, *m.tinyAnimation, *m.tinyMaterial, 0.17f}}) {
+      SCOPED_TRACE(level.name);
+      const auto [farLo, farHi] = outline(level.geometry);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(farLo[axis], lo[axis], level.outlineSlack) << "axis " << axis;
+        EXPECT_NEAR(farHi[axis], hi[axis], level.outlineSlack) << "axis " << axis;
+      }
+      EXPECT_GE(teamShare(level.geometry), teamShare(m.geometry) * 0.8f);
+      // The same clips at the same rows: the renderer's per-instance clip plays on any level.
+      EXPECT_EQ(level.animation.frameCount, m.animation->frameCount);
+      EXPECT_EQ(level.animation.vertexCount, level.geometry.mesh->vertexCount());
+      EXPECT_EQ(level.material.color(), m.material->color());
+    }
   }
 }
 
@@ -338,9 +363,8 @@ TEST_F(CharacterModelsTest, AFarLevelAskedForBeforeTheFirstBuildBakesWithEverySk
   // The first build baked every skin's far level beside its full one.
   const size_t bakedByFirst = withFar.frameTextureBytes();
   size_t farBytes = 0;
-  for (int id = 0; id < skins.count(); ++id) {
-    const BakedAnimation& far = *withFar.Get(id).farAnimation;
-    farBytes += static_cast<size_t>(far.frameCount) * static_cast<size_t>(far.vertexCount) * 16u;
-  }
+  for (int id = 0; id < skins.count(); ++id)
+    for (const BakedAnimation* level : {withFar.Get(id).farAnimation.get(), withFar.Get(id).tinyAnimation.get()})
+      farBytes += static_cast<size_t>(level->frameCount) * static_cast<size_t>(level->vertexCount) * 16u;
   EXPECT_EQ(bakedByFirst, plain.frameTextureBytes() + farBytes);
 }

@@ -41,6 +41,34 @@ class QueryGrid {
   bool Move(const Shape& s);
   /// Appends every shape within `radius` of (x, z) that passes the filter, with its distance.
   void Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers, std::vector<Hit>& out) const;
+  /// Calls `f(shape)` once for every shape passing the filter whose padded bounds meet the
+  /// rectangle: candidates for a test of the caller's own.
+  template <class F>
+  void Visit(float lx, float lz, float hx, float hz, uint32_t mask, bool ignoreTriggers, F&& f) const {
+    const auto meets = [&](uint32_t i) {
+      const Box& b = boxes_[i];
+      return !(hx < b.minX || lx > b.maxX || hz < b.minZ || lz > b.maxZ);
+    };
+    for (uint32_t i : wide_) {
+      const Shape& s = shapes_[i];
+      if ((s.layerBit & mask) != 0 && !(ignoreTriggers && s.trigger) && meets(i)) f(s);
+    }
+    if (entries_.empty()) return;
+    const int x0 = Cell(lx), x1 = Cell(hx), z0 = Cell(lz), z1 = Cell(hz);
+    for (int cz = z0; cz <= z1; ++cz)
+      for (int cx = x0; cx <= x1; ++cx) {
+        // As in Overlap: a shape over several cells comes from the first of them the rectangle reads.
+        const uint32_t need = (cz == z0 ? 0u : kFirstRow) | (cx == x0 ? 0u : kFirstColumn);
+        const uint32_t bucket = Bucket(cx, cz);
+        for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
+          const Entry& e = entries_[k];
+          if (e.cx != cx || e.cz != cz || (e.ref & need) != need || (e.layerBit & mask) == 0 ||
+              (ignoreTriggers && (e.ref & kTrigger)) || !meets(e.ref & kIndexMask))
+            continue;
+          f(shapes_[e.ref & kIndexMask]);
+        }
+      }
+  }
 
  private:
   // What a query reads first: the cell it is filed under (buckets are shared by cells whose

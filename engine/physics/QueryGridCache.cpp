@@ -7,6 +7,7 @@
 namespace engine {
 
 void QueryGridCache::StaticChanged(const ColliderLink& l) {
+  membersStale_ = true;  // a layer may have changed
   if (!l.ownsBody) return;
   staticsStale_ = true;
   movedStatics_.clear();
@@ -32,16 +33,30 @@ bool QueryGridCache::Ready(float radius, const Links& colliders) {
 // The same numbers the tree path tests with: body transforms as of the last step (or of the
 // collider's creation since), layers from the fixtures' filters.
 void QueryGridCache::Rebuild(const Links& colliders) {
-  PatchStatics();
-  if (staticsStale_) {
-    Fill(colliders, true);
-    statics_.Build(shapes_);
-  }
-  staticsStale_ = false;
-  Fill(colliders, false);
+  Statics(colliders);
+  Fill(colliders, Kind::Bodies);
   bodies_.Build(shapes_);
   bodiesStale_ = false;
   builtSinceStep_ = true;
+}
+
+const QueryGrid& QueryGridCache::Statics(const Links& colliders) {
+  PatchStatics();
+  if (staticsStale_) {
+    Fill(colliders, Kind::Statics);
+    statics_.Build(shapes_);
+  }
+  staticsStale_ = false;
+  return statics_;
+}
+
+const QueryGrid& QueryGridCache::Members(const Links& colliders) {
+  if (membersStale_) {
+    Fill(colliders, Kind::Members);
+    members_.Build(shapes_);
+    membersStale_ = false;
+  }
+  return members_;
 }
 
 // Colliders that moved since the static grid was built, and nothing else changed: each is moved
@@ -56,11 +71,16 @@ void QueryGridCache::PatchStatics() {
   movedStatics_.clear();
 }
 
-void QueryGridCache::Fill(const Links& colliders, bool statics) {
+void QueryGridCache::Fill(const Links& colliders, Kind kind) {
   shapes_.clear();
   shapes_.reserve(colliders.size());
-  for (const auto& l : colliders)
-    if (l->fixture && l->ownsBody == statics) shapes_.push_back(ShapeOf(*l));
+  for (const auto& l : colliders) {
+    if (!l->fixture) continue;
+    const bool take = kind == Kind::Statics  ? l->ownsBody
+                      : kind == Kind::Bodies ? !l->ownsBody
+                                             : !l->ownsBody && !l->b2body->IsEnabled();
+    if (take) shapes_.push_back(ShapeOf(*l));
+  }
 }
 
 QueryGrid::Shape QueryGridCache::ShapeOf(const ColliderLink& l) {

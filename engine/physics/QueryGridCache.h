@@ -20,6 +20,7 @@ class QueryGridCache {
   /// A fixture came or went: both grids are out of date.
   void FixtureChanged(const ColliderLink& l) {
     bodiesStale_ = true;
+    membersStale_ = true;
     StaticChanged(l);
   }
   /// A collider's shape or layer changed; only a static one's matters beyond the next step.
@@ -27,10 +28,14 @@ class QueryGridCache {
   /// A static collider only moved (a building shaking).
   void StaticMoved(ColliderLink* l);
   /// A body was placed outside the step.
-  void BodyPlaced() { bodiesStale_ = true; }
+  void BodyPlaced() {
+    bodiesStale_ = true;
+    membersStale_ = true;
+  }
   /// The step moved the bodies: the next query may rebuild again.
   void Stepped() {
     bodiesStale_ = true;
+    membersStale_ = true;
     builtSinceStep_ = false;
   }
 
@@ -45,18 +50,25 @@ class QueryGridCache {
     bodies_.Overlap(x, z, radius, mask, ignoreTriggers, out);
   }
 
+  /// The static colliders' grid, brought up to date if a static changed.
+  const QueryGrid& Statics(const Links& colliders);
+  /// The crowd members out of Box2D (bodies disabled, so its tree never finds them), as of now.
+  const QueryGrid& Members(const Links& colliders);
+
  private:
   static constexpr size_t kMaxMovedStatics = 32;  // past this a rebuild is cheaper
   void PatchStatics();
-  void Fill(const Links& colliders, bool statics);  // shapes_ from the static colliders or the others
+  enum class Kind : uint8_t { Statics, Bodies, Members };
+  void Fill(const Links& colliders, Kind kind);  // shapes_ from the colliders of one kind
   static QueryGrid::Shape ShapeOf(const ColliderLink& l);
 
-  QueryGrid statics_, bodies_;
+  QueryGrid statics_, bodies_, members_;
   std::vector<QueryGrid::Shape> shapes_;  // build scratch
   bool staticsStale_ = true;
   std::vector<ColliderLink*> movedStatics_;  // since the static grid was last built or patched; none while stale
   bool bodiesStale_ = true;
   bool builtSinceStep_ = false;
+  bool membersStale_ = true;
 };
 
 }  // namespace engine

@@ -275,7 +275,7 @@ void CrowdSeparation::FindStaticPairs(const QueryGrid& statics) {
   for (uint32_t i = 0; i < memberCount_; ++i) {
     const Member& m = members_[i];
     const float reach = m.radius + kSpeculative;
-    statics.Visit(m.x - reach, m.z - reach, m.x + reach, m.z + reach, collides_[m.layer], true,
+    statics.Visit(m.x - reach, m.z - reach, m.x + reach, m.z + reach, collides_[m.layer], true, false,
                   [&](const QueryGrid::Shape& s) { AddPair(i, fixed, s.collider, s); });
   }
 }

@@ -97,7 +97,8 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
 
 void PhysicsWorld::OverlapMembers(const Vector3& center, float radius, uint32_t mask, QueryTriggers triggers) {
   if (ownPathCount_ == 0) return;
-  grids_.Members(colliders_).Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_);
+  grids_.Members(colliders_)
+      .Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_, true);
 }
 
 int PhysicsWorld::TakeNearest(std::span<Collider*> results) {
@@ -196,11 +197,13 @@ void RayMembers(const QueryGrid& members, b2Fixture* (*fixtureOf)(Collider*), Ra
   input.p1 = p1;
   input.p2 = p2;
   input.maxFraction = 1.0f;
-  members.Visit(lo.x, lo.y, hi.x, hi.y, q.mask, q.triggers == QueryTriggers::Ignore, [&](const QueryGrid::Shape& s) {
-    b2Fixture* f = fixtureOf(s.collider);
-    b2RayCastOutput out;
-    if (f && f->RayCast(&out, input, 0)) q.ReportFixture(f, p1 + out.fraction * (p2 - p1), out.normal, out.fraction);
-  });
+  members.Visit(lo.x, lo.y, hi.x, hi.y, q.mask, q.triggers == QueryTriggers::Ignore, true,
+                [&](const QueryGrid::Shape& s) {
+                  b2Fixture* f = fixtureOf(s.collider);
+                  b2RayCastOutput out;
+                  if (f && f->RayCast(&out, input, 0))
+                    q.ReportFixture(f, p1 + out.fraction * (p2 - p1), out.normal, out.fraction);
+                });
 }
 
 RaycastHit MakeHit(const Vector3& origin, float climb, float distance, Collider* c, b2Vec2 point, b2Vec2 normal) {

@@ -7,7 +7,6 @@
 namespace engine {
 
 void QueryGridCache::StaticChanged(const ColliderLink& l) {
-  membersStale_ = true;  // a layer may have changed
   if (!l.ownsBody) return;
   staticsStale_ = true;
   movedStatics_.clear();
@@ -34,7 +33,7 @@ bool QueryGridCache::Ready(float radius, const Links& colliders) {
 // collider's creation since), layers from the fixtures' filters.
 void QueryGridCache::Rebuild(const Links& colliders) {
   Statics(colliders);
-  Fill(colliders, Kind::Bodies);
+  Fill(colliders, false);
   bodies_.Build(shapes_);
   bodiesStale_ = false;
   builtSinceStep_ = true;
@@ -43,7 +42,7 @@ void QueryGridCache::Rebuild(const Links& colliders) {
 const QueryGrid& QueryGridCache::Statics(const Links& colliders) {
   PatchStatics();
   if (staticsStale_) {
-    Fill(colliders, Kind::Statics);
+    Fill(colliders, true);
     statics_.Build(shapes_);
   }
   staticsStale_ = false;
@@ -51,12 +50,8 @@ const QueryGrid& QueryGridCache::Statics(const Links& colliders) {
 }
 
 const QueryGrid& QueryGridCache::Members(const Links& colliders) {
-  if (membersStale_) {
-    Fill(colliders, Kind::Members);
-    members_.Build(shapes_);
-    membersStale_ = false;
-  }
-  return members_;
+  if (bodiesStale_) Rebuild(colliders);
+  return bodies_;
 }
 
 // Colliders that moved since the static grid was built, and nothing else changed: each is moved
@@ -71,16 +66,11 @@ void QueryGridCache::PatchStatics() {
   movedStatics_.clear();
 }
 
-void QueryGridCache::Fill(const Links& colliders, Kind kind) {
+void QueryGridCache::Fill(const Links& colliders, bool statics) {
   shapes_.clear();
   shapes_.reserve(colliders.size());
-  for (const auto& l : colliders) {
-    if (!l->fixture) continue;
-    const bool take = kind == Kind::Statics  ? l->ownsBody
-                      : kind == Kind::Bodies ? !l->ownsBody
-                                             : !l->ownsBody && !l->b2body->IsEnabled();
-    if (take) shapes_.push_back(ShapeOf(*l));
-  }
+  for (const auto& l : colliders)
+    if (l->fixture && l->ownsBody == statics) shapes_.push_back(ShapeOf(*l));
 }
 
 QueryGrid::Shape QueryGridCache::ShapeOf(const ColliderLink& l) {
@@ -107,6 +97,7 @@ QueryGrid::Shape QueryGridCache::ShapeOf(const ColliderLink& l) {
   const int layer = f->GetFilterData().groupIndex;
   s.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
   s.trigger = f->IsSensor();
+  s.member = !f->GetBody()->IsEnabled();
   s.id = l.collider->GetInstanceID();
   s.collider = l.collider;
   return s;

@@ -20,7 +20,6 @@ class QueryGridCache {
   /// A fixture came or went: both grids are out of date.
   void FixtureChanged(const ColliderLink& l) {
     bodiesStale_ = true;
-    membersStale_ = true;
     StaticChanged(l);
   }
   /// A collider's shape or layer changed; only a static one's matters beyond the next step.
@@ -28,14 +27,10 @@ class QueryGridCache {
   /// A static collider only moved (a building shaking).
   void StaticMoved(ColliderLink* l);
   /// A body was placed outside the step.
-  void BodyPlaced() {
-    bodiesStale_ = true;
-    membersStale_ = true;
-  }
+  void BodyPlaced() { bodiesStale_ = true; }
   /// The step moved the bodies: the next query may rebuild again.
   void Stepped() {
     bodiesStale_ = true;
-    membersStale_ = true;
     builtSinceStep_ = false;
   }
 
@@ -52,23 +47,22 @@ class QueryGridCache {
 
   /// The static colliders' grid, brought up to date if a static changed.
   const QueryGrid& Statics(const Links& colliders);
-  /// The crowd members out of Box2D (bodies disabled, so its tree never finds them), as of now.
+  /// The grid of moving bodies as of now, whatever it costs: it alone holds the crowd members out
+  /// of Box2D (bodies disabled, so its tree never finds them; see QueryGrid::Shape::member).
   const QueryGrid& Members(const Links& colliders);
 
  private:
   static constexpr size_t kMaxMovedStatics = 32;  // past this a rebuild is cheaper
   void PatchStatics();
-  enum class Kind : uint8_t { Statics, Bodies, Members };
-  void Fill(const Links& colliders, Kind kind);  // shapes_ from the colliders of one kind
+  void Fill(const Links& colliders, bool statics);  // shapes_ from the static colliders or the others
   static QueryGrid::Shape ShapeOf(const ColliderLink& l);
 
-  QueryGrid statics_, bodies_, members_;
+  QueryGrid statics_, bodies_;
   std::vector<QueryGrid::Shape> shapes_;  // build scratch
   bool staticsStale_ = true;
   std::vector<ColliderLink*> movedStatics_;  // since the static grid was last built or patched; none while stale
   bool bodiesStale_ = true;
   bool builtSinceStep_ = false;
-  bool membersStale_ = true;
 };
 
 }  // namespace engine

@@ -295,6 +295,10 @@ int Run(const LaunchOptions& o) {
       if (App::ShouldRender()) App::SwapBuffers();
     });
     bool benchSpanStarted = false;
+    // Offscreen frames cost a software rasteriser as much as shown ones: a headless capture draws
+    // only the last second before its frame, enough for trails and particles to be as they look.
+    const bool headlessCapture = App::isHeadless() && renderer && !o.screenshot.empty();
+    constexpr double kCaptureLeadInSeconds = 1.0;
     auto last = std::chrono::steady_clock::now();
     while (status == 0 && !ShouldStop(o, engine)) {
       App::PumpEvents();
@@ -306,6 +310,7 @@ int Run(const LaunchOptions& o) {
         continue;
       }
       if (!fixedStep) Screen::SetSize(App::drawableWidth(), App::drawableHeight());
+      if (headlessCapture) engine.drawFrames = Time::time + kCaptureLeadInSeconds >= o.screenshotAt;
       engine.Tick(fixedStep ? o.frameDt : benchStep ? kBenchFrameSeconds : std::min(measured, 0.1f));
       if (presentLate)
         renderer->EndFrame();

@@ -96,9 +96,10 @@ void Engine::Tick(float dt) {
   for (auto& fn : pending) fn();
   {
     ScopedStat render(StatSection::Render);
-    for (FrameStep s :
-         {FrameStep::Visibility, FrameStep::DrawScene, FrameStep::DrawUi, FrameStep::DrawDevTools, FrameStep::Capture})
-      RunStep(s);
+    RunStep(FrameStep::Visibility);
+    if (drawFrames)
+      for (FrameStep s : {FrameStep::DrawScene, FrameStep::DrawUi, FrameStep::DrawDevTools}) RunStep(s);
+    RunStep(FrameStep::Capture);
   }
 }
 

@@ -108,6 +108,9 @@ class Engine {
   void AtEndOfFrame(std::function<void()> fn);
   /// True when the engine should stop (a quit command).
   bool quitRequested = false;
+  /// Off: the frame's drawing steps (DrawScene, DrawUi, DrawDevTools) are skipped; visibility and
+  /// captures still run. A headless capture far into a match draws only the frames before it.
+  bool drawFrames = true;
 
  private:
   // How objects, components and transforms report to their engine: reached only through

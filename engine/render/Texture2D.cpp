@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 
 #include "engine/core/Log.h"
@@ -184,6 +185,8 @@ unsigned Texture2D::glHandle() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   uploaded_ = version_;
+  static std::atomic<uint64_t> uploads{0};
+  uploadStamp_ = ++uploads;
   return handle_;
 }
 

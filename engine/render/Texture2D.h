@@ -72,6 +72,9 @@ class Texture2D {
 
   /// The GL texture name, uploading first when needed (needs a current GL context).
   unsigned glHandle();
+  /// Different for every upload of every texture (0 before the first): who adds GL state to the
+  /// texture (UI mipmaps) knows from it that an upload replaced that state.
+  uint64_t uploadStamp() const { return uploadStamp_; }
 
  private:
   struct PendingDecode;
@@ -90,6 +93,7 @@ class Texture2D {
   unsigned handle_ = 0;
   std::shared_ptr<RenderTexture> renderTexture_;
   uint32_t version_ = 1, uploaded_ = 0;
+  uint64_t uploadStamp_ = 0;
 };
 
 }  // namespace engine

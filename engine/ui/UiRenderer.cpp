@@ -63,12 +63,13 @@ unsigned UiRenderer::TextureHandle(Texture2D& t) {
   // screens, so they get mipmaps (loaded atlases bring their own); the glyph atlas is rasterised
   // at the shown size and changes.
   if (&t == Font::atlasTexture().get() || t.width() <= 16) return h;
-  auto it = mipmapped_.find(&t);
-  if (it != mipmapped_.end() && it->second == mipBlend_) return h;
+  auto [it, fresh] = mipmapped_.try_emplace(&t, MipState{0, false});
+  MipState& state = it->second;
+  if (!fresh && state.uploadStamp == t.uploadStamp() && state.blend == mipBlend_) return h;
   glBindTexture(GL_TEXTURE_2D, h);
-  if (it == mipmapped_.end() && !t.mipmapped()) glGenerateMipmap(GL_TEXTURE_2D);
+  if (state.uploadStamp != t.uploadStamp() && !t.mipmapped()) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-  mipmapped_[&t] = mipBlend_;
+  state = {t.uploadStamp(), mipBlend_};
   return h;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -27,7 +28,13 @@ class UiRenderer {
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t indexQuads_ = 0;
   std::shared_ptr<Shader> shader_;
-  std::map<const Texture2D*, bool> mipmapped_;  // atlases with mipmaps, and whether they blend levels
+  // Atlases given mipmaps and a filter here, at which upload (an upload resets both, and a freed
+  // texture's address may come back) and whether they blend levels.
+  struct MipState {
+    uint64_t uploadStamp;
+    bool blend;
+  };
+  std::map<const Texture2D*, MipState> mipmapped_;
   bool mipBlend_ = true;
 };
 

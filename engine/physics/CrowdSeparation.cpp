@@ -160,7 +160,7 @@ void CrowdSeparation::Gather(const std::vector<BodyLink*>& links, const Collisio
     }
     l->forceX = l->forceZ = 0.0f;
     members_.push_back(
-        {b, c.x, c.y, v.x, v.y, circle->m_radius, invMass, 0.0f, 0.0f, 0, 0, f->GetFilterData().groupIndex});
+        {b, c.x, c.y, v.x, v.y, circle->m_radius, invMass, 0.0f, 0.0f, 0, 0, f->GetFilterData().groupIndex, f->GetFriction()});
     largest_ = std::max(largest_, circle->m_radius);
   }
   memberCount_ = members_.size();
@@ -186,14 +186,14 @@ void CrowdSeparation::GatherOthers(const std::vector<BodyLink*>& links) {
         const b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
         const float mass = b->GetMass();
         const float invMass = b->GetType() == b2_dynamicBody && mass > 0.0f ? 1.0f / mass : 0.0f;
-        members_.push_back({b, p.x, p.y, v.x, v.y, 0.0f, invMass, 0.0f, 0.0f, 0, 0, layer});
+        members_.push_back({b, p.x, p.y, v.x, v.y, 0.0f, invMass, 0.0f, 0.0f, 0, 0, layer, 0.0f});
       }
       QueryGrid::Shape s = WorldShape(f);
       s.collider = reinterpret_cast<Collider*>(f->GetUserData().pointer);
-      others_.push_back({s, index, layer});
+      others_.push_back({s, index, layer, f->GetFriction()});
     }
   }
-  members_.push_back({nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // stands for every static shape
+  members_.push_back({nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // stands for every static shape
 }
 
 uint32_t CrowdSeparation::Bucket(int layer, int32_t cx, int32_t cz) const {
@@ -241,7 +241,8 @@ void CrowdSeparation::FindMemberPairs() {
           float nx = 1.0f, nz = 0.0f;
           const float d = std::sqrt(d2);
           if (d > 1e-6f) nx = ox / d, nz = oz / d;
-          pairs_.push_back({i, j, b.body, nx, nz, d - a.radius - b.radius, 1.0f / w, 0.0f});
+          const float friction = a.layer == b.layer ? 0.0f : b2MixFriction(a.friction, b.friction);
+          pairs_.push_back({i, j, b.body, nx, nz, d - a.radius - b.radius, 1.0f / w, 0.0f, friction, 0.0f});
         }
       }
   }
@@ -263,7 +264,7 @@ void CrowdSeparation::FindOtherPairs() {
           const uint32_t i = order_[e];
           const Member& m = members_[i];
           if (m.cx != cx || m.cz != cz || !(collides_[m.layer] & bit)) continue;
-          AddPair(i, o.body, s.collider, s);
+          AddPair(i, o.body, s.collider, s, b2MixFriction(m.friction, o.friction));
         }
       }
   }
@@ -276,18 +277,18 @@ void CrowdSeparation::FindStaticPairs(const QueryGrid& statics) {
     const Member& m = members_[i];
     const float reach = m.radius + kSpeculative;
     statics.Visit(m.x - reach, m.z - reach, m.x + reach, m.z + reach, collides_[m.layer], true, false,
-                  [&](const QueryGrid::Shape& s) { AddPair(i, fixed, s.collider, s); });
+                  [&](const QueryGrid::Shape& s) { AddPair(i, fixed, s.collider, s, 0.0f); });  // statics have none
   }
 }
 
-void CrowdSeparation::AddPair(uint32_t a, uint32_t b, const void* key, const QueryGrid::Shape& s) {
+void CrowdSeparation::AddPair(uint32_t a, uint32_t b, const void* key, const QueryGrid::Shape& s, float friction) {
   const Member& m = members_[a];
   float nx, nz, gap;
   Contact(m.x, m.z, m.radius, s, nx, nz, gap);
   if (gap >= kSpeculative) return;
   const float w = m.invMass + members_[b].invMass;
   if (w <= 0.0f) return;
-  pairs_.push_back({a, b, key, nx, nz, gap, 1.0f / w, 0.0f});
+  pairs_.push_back({a, b, key, nx, nz, gap, 1.0f / w, 0.0f, friction, 0.0f});
 }
 
 void CrowdSeparation::Solve(float dt) {
@@ -298,6 +299,17 @@ void CrowdSeparation::Solve(float dt) {
     for (Pair& p : pairs_) {
       Member& a = members_[p.a];
       Member& b = members_[p.b];
+      if (p.friction > 0.0f) {
+        // Friction first, bounded by the normal impulse so far, as Box2D orders them.
+        const float tx = -p.nz, tz = p.nx;
+        const float vt = (b.vx - a.vx) * tx + (b.vz - a.vz) * tz;
+        const float limit = p.friction * p.impulse;
+        const float total = std::clamp(p.tangentImpulse - vt * p.normalMass, -limit, limit);
+        const float change = total - p.tangentImpulse;
+        p.tangentImpulse = total;
+        a.vx -= tx * change * a.invMass, a.vz -= tz * change * a.invMass;
+        b.vx += tx * change * b.invMass, b.vz += tz * change * b.invMass;
+      }
       const float vn = (b.vx - a.vx) * p.nx + (b.vz - a.vz) * p.nz + std::max(p.gap, 0.0f) * perSecond;
       const float total = std::max(p.impulse - vn * p.normalMass, 0.0f);
       const float di = total - p.impulse;

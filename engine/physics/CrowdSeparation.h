@@ -60,6 +60,7 @@ class CrowdSeparation {
     float pushX, pushZ;  // velocity added for the step only
     int32_t cx, cz;
     int layer;
+    float friction;  // of its shape
   };
   struct Pair {
     uint32_t a, b;
@@ -68,6 +69,8 @@ class CrowdSeparation {
     float gap;        // distance between the shapes, negative while they overlap
     float normalMass;
     float impulse;
+    float friction;  // mixed as Box2D mixes it; none within a crowd, as its separation has none
+    float tangentImpulse;
   };
   void Gather(const std::vector<BodyLink*>& links, const CollisionMatrix& matrix, bool ownPath, float dt);
   void GatherOthers(const std::vector<BodyLink*>& links);
@@ -75,7 +78,7 @@ class CrowdSeparation {
   void FindMemberPairs();
   void FindOtherPairs();
   void FindStaticPairs(const QueryGrid& statics);
-  void AddPair(uint32_t a, uint32_t b, const void* key, const QueryGrid::Shape& s);
+  void AddPair(uint32_t a, uint32_t b, const void* key, const QueryGrid::Shape& s, float friction);
   void Solve(float dt);
   uint32_t Bucket(int layer, int32_t cx, int32_t cz) const;
   int32_t CellOf(float v) const;
@@ -89,6 +92,7 @@ class CrowdSeparation {
     QueryGrid::Shape shape;
     uint32_t body;
     int layer;
+    float friction;
   };
   std::vector<Other> others_;
   std::vector<Pair> pairs_;

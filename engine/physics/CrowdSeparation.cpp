@@ -159,8 +159,8 @@ void CrowdSeparation::Gather(const std::vector<BodyLink*>& links, const Collisio
       v *= 1.0f / (1.0f + dt * b->GetLinearDamping());
     }
     l->forceX = l->forceZ = 0.0f;
-    members_.push_back(
-        {b, c.x, c.y, v.x, v.y, circle->m_radius, invMass, 0.0f, 0.0f, 0, 0, f->GetFilterData().groupIndex, f->GetFriction()});
+    members_.push_back({b, c.x, c.y, v.x, v.y, circle->m_radius, invMass, 0.0f, 0.0f, 0, 0,
+                        f->GetFilterData().groupIndex, f->GetFriction()});
     largest_ = std::max(largest_, circle->m_radius);
   }
   memberCount_ = members_.size();
@@ -295,28 +295,39 @@ void CrowdSeparation::Solve(float dt) {
   // Sequential impulses on the normal, accumulated and kept non-negative, as Box2D's solver does;
   // a pair apart may close its gap over the step and no more.
   const float perSecond = 1.0f / dt;
-  for (int it = 0; it < kIterations; ++it)
-    for (Pair& p : pairs_) {
-      Member& a = members_[p.a];
-      Member& b = members_[p.b];
-      if (p.friction > 0.0f) {
-        // Friction first, bounded by the normal impulse so far, as Box2D orders them.
-        const float tx = -p.nz, tz = p.nx;
-        const float vt = (b.vx - a.vx) * tx + (b.vz - a.vz) * tz;
-        const float limit = p.friction * p.impulse;
-        const float total = std::clamp(p.tangentImpulse - vt * p.normalMass, -limit, limit);
-        const float change = total - p.tangentImpulse;
-        p.tangentImpulse = total;
-        a.vx -= tx * change * a.invMass, a.vz -= tz * change * a.invMass;
-        b.vx += tx * change * b.invMass, b.vz += tz * change * b.invMass;
-      }
-      const float vn = (b.vx - a.vx) * p.nx + (b.vz - a.vz) * p.nz + std::max(p.gap, 0.0f) * perSecond;
-      const float total = std::max(p.impulse - vn * p.normalMass, 0.0f);
-      const float di = total - p.impulse;
-      p.impulse = total;
-      a.vx -= p.nx * di * a.invMass, a.vz -= p.nz * di * a.invMass;
-      b.vx += p.nx * di * b.invMass, b.vz += p.nz * di * b.invMass;
+  const auto solve = [&](Pair& p) {
+    Member& a = members_[p.a];
+    Member& b = members_[p.b];
+    if (p.friction > 0.0f) {
+      // Friction first, bounded by the normal impulse so far, as Box2D orders them.
+      const float tx = -p.nz, tz = p.nx;
+      const float vt = (b.vx - a.vx) * tx + (b.vz - a.vz) * tz;
+      const float limit = p.friction * p.impulse;
+      const float total = std::clamp(p.tangentImpulse - vt * p.normalMass, -limit, limit);
+      const float change = total - p.tangentImpulse;
+      p.tangentImpulse = total;
+      a.vx -= tx * change * a.invMass, a.vz -= tz * change * a.invMass;
+      b.vx += tx * change * b.invMass, b.vz += tz * change * b.invMass;
     }
+    const float vn = (b.vx - a.vx) * p.nx + (b.vz - a.vz) * p.nz + std::max(p.gap, 0.0f) * perSecond;
+    const float total = std::max(p.impulse - vn * p.normalMass, 0.0f);
+    const float di = total - p.impulse;
+    p.impulse = total;
+    a.vx -= p.nx * di * a.invMass, a.vz -= p.nz * di * a.invMass;
+    b.vx += p.nx * di * b.invMass, b.vz += p.nz * di * b.invMass;
+  };
+  // Each crowd first, then everything else with the crowds' velocities as they come out, as
+  // Box2D's step once followed this pass: a crowd pressing on its leader or on a pedestrian
+  // touches it through the members in contact only, not through the whole crowd behind them.
+  const auto crowds =
+      ownPath_ ? std::stable_partition(
+                     pairs_.begin(), pairs_.end(),
+                     [&](const Pair& p) { return p.b < memberCount_ && members_[p.a].layer == members_[p.b].layer; })
+               : pairs_.end();
+  for (int it = 0; it < kIterations; ++it)
+    for (auto p = pairs_.begin(); p != crowds; ++p) solve(*p);
+  for (int it = 0; it < kContactIterations; ++it)
+    for (auto p = crowds; p != pairs_.end(); ++p) solve(*p);
   // The push moves overlapping pairs apart by a share of their overlap over this step.
   for (const Pair& p : pairs_) {
     Member& a = members_[p.a];

@@ -42,10 +42,11 @@ class CrowdSeparation {
   size_t pairCount() const { return pairs_.size(); }
   size_t memberCount() const { return memberCount_; }
 
-  static constexpr int kIterations = 4;      // velocity passes over the pairs
-  static constexpr float kPushShare = 0.8f;  // of the overlap pushed out per step
-  static constexpr float kSlop = 0.005f;     // metres of overlap left alone, as Box2D does
-  static constexpr float kMaxPush = 0.2f;    // metres per step at most, as Box2D does
+  static constexpr int kIterations = 4;         // velocity passes over a crowd's own pairs
+  static constexpr int kContactIterations = 8;  // and over the others, as Box2D's step has them
+  static constexpr float kPushShare = 0.8f;     // of the overlap pushed out per step
+  static constexpr float kSlop = 0.005f;        // metres of overlap left alone, as Box2D does
+  static constexpr float kMaxPush = 0.2f;       // metres per step at most, as Box2D does
   // Pairs this close are held too: a member may close the gap within the step but not overlap,
   // as Box2D's position pass after the step would see to.
   static constexpr float kSpeculative = 0.3f;

@@ -532,10 +532,18 @@ BENCHMARK(BM_GameCrowdBox2DOnly)
 void BM_GameCrowdSpreadChecks(benchmark::State& state) { RunCrowd(state, false, true); }
 BENCHMARK(BM_GameCrowdSpreadChecks)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Members kept apart by the crowd separation but left in Box2D for every other contact, as the
-// game ran before they had a path of their own: the gain, and the look to compare.
-void BM_GameCrowdMembersInBox2D(benchmark::State& state) { RunCrowd(state, false, false, true); }
-BENCHMARK(BM_GameCrowdMembersInBox2D)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Members out of Box2D altogether, the crowd separation holding all their contacts (the tuning
+// switch PhysicsSettings::crowdOwnPath, off in the game): the gain, the look and the tail to compare.
+void BM_GameCrowdOwnPath(benchmark::State& state) { RunCrowd(state, false, false, true); }
+BENCHMARK(BM_GameCrowdOwnPath)
+    ->Arg(750)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+void BM_GameCrowdOwnPathSpreadChecks(benchmark::State& state) { RunCrowd(state, false, true, true); }
+BENCHMARK(BM_GameCrowdOwnPathSpreadChecks)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -584,19 +592,29 @@ int main(int argc, char** argv) {
   if (s.walkers.empty()) return 0;
   // Both versions step in turns and the fastest round of each counts, so that other work on the
   // machine does not favour whichever ran in a quieter moment.
-  OursWorld ours(s), oursOwnPath(s, true);
-  RawWorld raw(s);
-  double bestOurs = 1e9, bestOwnPath = 1e9, bestRaw = 1e9;
-  for (int round = 0; round < 8; ++round) {
-    bestOurs = std::min(bestOurs, MeanStepMs(ours, 40));
-    bestOwnPath = std::min(bestOwnPath, MeanStepMs(oursOwnPath, 40));
-    bestRaw = std::min(bestRaw, MeanStepMs(raw, 40));
+  // One engine at a time: the own path's world is built after the first is gone.
+  double bestOurs = 1e9, bestOwnPath = 1e9, bestRaw = 1e9, bestRawAgain = 1e9;
+  {
+    OursWorld ours(s);
+    RawWorld raw(s);
+    for (int round = 0; round < 8; ++round) {
+      bestOurs = std::min(bestOurs, MeanStepMs(ours, 40));
+      bestRaw = std::min(bestRaw, MeanStepMs(raw, 40));
+    }
+  }
+  {
+    OursWorld ours(s, true);
+    RawWorld raw(s);
+    for (int round = 0; round < 8; ++round) {
+      bestOwnPath = std::min(bestOwnPath, MeanStepMs(ours, 40));
+      bestRawAgain = std::min(bestRawAgain, MeanStepMs(raw, 40));
+    }
   }
   std::printf(
       "physics overhead ratio: %.3f (ours %.3f ms as configured, raw Box2D %.3f ms per step with every pair in "
       "its contacts; the match's %zu bodies at %d agents, %zu statics)\n",
       bestOurs / bestRaw, bestOurs, bestRaw, s.walkers.size() + s.leaders.size(), kRatioAgents, s.boxes.size());
-  std::printf("own-path physics ratio: %.3f (ours %.3f ms per step with members out of Box2D)\n", bestOwnPath / bestRaw,
-              bestOwnPath);
+  std::printf("own-path physics ratio: %.3f (ours %.3f ms per step with members out of Box2D, raw Box2D %.3f ms)\n",
+              bestOwnPath / bestRawAgain, bestOwnPath, bestRawAgain);
   return 0;
 }

@@ -4,8 +4,9 @@
 // figures are the match logic per frame and per 1,000 agents.
 //
 // The crowds play as config/layers.json has them (each team's members kept apart by the crowd
-// separation); a second run at each size keeps every pair in Box2D instead, for the
-// gain and for how the crowds look either way.
+// separation); a second run at each size keeps every pair in Box2D instead, and a third takes
+// members out of Box2D altogether (PhysicsSettings::crowdOwnPath), for the gain and for how the
+// crowds look either way.
 //
 // The same bodies then run twice more at 2,000 agents, taken from the gathered match: once on our
 // physics layer and once written directly on Box2D with every pair in its contacts, both steered by
@@ -60,6 +61,7 @@ struct SizeFigures {
   int agents = 0, followers = 0, pedestrians = 0, leaders = 0;
   bool box2dOnly = false;     // every pair kept apart by Box2D, the crowd separation off
   bool spreadChecks = false;  // NpcAgent::spreadContactChecks on
+  bool ownPath = false;       // PhysicsSettings::crowdOwnPath on: members out of Box2D
   std::vector<double> frameMs;
   CrowdLook look;
   PhysicsStepStats physics;  // summed over the sampled steps
@@ -129,10 +131,12 @@ void Populate(LevelManager& level, AgentManager& registry, int agents) {
 struct Snapshot;  // the bodies of the gathered match, for the ratio
 void TakeSnapshot(Snapshot& out);
 
-SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot, bool spreadChecks = false) {
+SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot, bool spreadChecks = false,
+                    bool ownPath = false) {
   SizeFigures fig;
   fig.box2dOnly = box2dOnly;
   fig.spreadChecks = spreadChecks;
+  fig.ownPath = ownPath;
   NpcAgent::spreadContactChecks = spreadChecks;
   Engine engine;
   Random::InitState(1);  // the launcher's default engine seed: every run walks the same crowd
@@ -154,6 +158,7 @@ SizeFigures RunSize(int agents, int frames, bool box2dOnly, Snapshot* snapshot, 
   for (int i = 0; i < 90; ++i) engine.Tick(kFrame);  // past the one-second freeze
   if (box2dOnly)
     for (int layer = 0; layer < 32; ++layer) PhysicsWorld::Get()->SetLayerSeparatesItself(layer, false);
+  if (ownPath) PhysicsWorld::Get()->settings.crowdOwnPath = true;
   Populate(*level, *registry, agents);
   for (int i = 0; i < kGatherFrames; ++i) engine.Tick(kFrame);
   if (snapshot) TakeSnapshot(*snapshot);
@@ -316,8 +321,9 @@ struct OursWorld {
   std::vector<CharacterController*> leaders;
   Steering steer;
 
-  explicit OursWorld(const Snapshot& s) : steer(s) {
+  explicit OursWorld(const Snapshot& s, bool ownPath = false) : steer(s) {
     world = PhysicsWorld::Install(engine);
+    world->settings.crowdOwnPath = ownPath;
     for (const auto& b : s.boxes) {
       auto* go = GameObject::Create("Static");
       go->layer = b.layer;
@@ -490,12 +496,13 @@ int FramesFor(int agents) {
   return agents <= 2000 ? 300 : agents <= 5000 ? 120 : 60;
 }
 
-void RunCrowd(benchmark::State& state, bool box2dOnly, bool spreadChecks = false) {
+void RunCrowd(benchmark::State& state, bool box2dOnly, bool spreadChecks = false, bool ownPath = false) {
   const int agents = static_cast<int>(state.range(0));
   for (auto _ : state) {
+    const bool asConfigured = !box2dOnly && !spreadChecks && !ownPath;
     SizeFigures fig =
         RunSize(agents, FramesFor(agents), box2dOnly,
-                agents == kRatioAgents && !box2dOnly && !spreadChecks ? &g_results.snapshot : nullptr, spreadChecks);
+                agents == kRatioAgents && asConfigured ? &g_results.snapshot : nullptr, spreadChecks, ownPath);
     if (fig.frameMs.empty()) {
       state.SkipWithError("the match scene did not start");
       return;
@@ -525,6 +532,19 @@ BENCHMARK(BM_GameCrowdBox2DOnly)
 void BM_GameCrowdSpreadChecks(benchmark::State& state) { RunCrowd(state, false, true); }
 BENCHMARK(BM_GameCrowdSpreadChecks)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Members out of Box2D altogether, the crowd separation holding all their contacts (the tuning
+// switch PhysicsSettings::crowdOwnPath, off in the game): the gain, the look and the tail to compare.
+void BM_GameCrowdOwnPath(benchmark::State& state) { RunCrowd(state, false, false, true); }
+BENCHMARK(BM_GameCrowdOwnPath)
+    ->Arg(750)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+void BM_GameCrowdOwnPathSpreadChecks(benchmark::State& state) { RunCrowd(state, false, true, true); }
+BENCHMARK(BM_GameCrowdOwnPathSpreadChecks)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -536,7 +556,11 @@ int main(int argc, char** argv) {
 
   for (const SizeFigures& f : g_results.sizes) {
     const double mean = Mean(f.frameMs);
-    const char* tag = f.box2dOnly ? " box2d-only" : f.spreadChecks ? " spread-checks" : "";
+    const char* tag = f.box2dOnly                   ? " box2d-only"
+                      : f.ownPath && f.spreadChecks ? " own-path spread-checks"
+                      : f.spreadChecks              ? " spread-checks"
+                      : f.ownPath                   ? " own-path"
+                                                    : "";
     std::printf(
         "crowd%s %5d agents (%d leaders, %d followers, %d pedestrians): match logic ms/frame mean %.2f p50 %.2f p99 "
         "%.2f; ms per 1000 agents: %.3f\n",
@@ -568,16 +592,29 @@ int main(int argc, char** argv) {
   if (s.walkers.empty()) return 0;
   // Both versions step in turns and the fastest round of each counts, so that other work on the
   // machine does not favour whichever ran in a quieter moment.
-  OursWorld ours(s);
-  RawWorld raw(s);
-  double bestOurs = 1e9, bestRaw = 1e9;
-  for (int round = 0; round < 8; ++round) {
-    bestOurs = std::min(bestOurs, MeanStepMs(ours, 40));
-    bestRaw = std::min(bestRaw, MeanStepMs(raw, 40));
+  // One engine at a time: the own path's world is built after the first is gone.
+  double bestOurs = 1e9, bestOwnPath = 1e9, bestRaw = 1e9, bestRawAgain = 1e9;
+  {
+    OursWorld ours(s);
+    RawWorld raw(s);
+    for (int round = 0; round < 8; ++round) {
+      bestOurs = std::min(bestOurs, MeanStepMs(ours, 40));
+      bestRaw = std::min(bestRaw, MeanStepMs(raw, 40));
+    }
+  }
+  {
+    OursWorld ours(s, true);
+    RawWorld raw(s);
+    for (int round = 0; round < 8; ++round) {
+      bestOwnPath = std::min(bestOwnPath, MeanStepMs(ours, 40));
+      bestRawAgain = std::min(bestRawAgain, MeanStepMs(raw, 40));
+    }
   }
   std::printf(
       "physics overhead ratio: %.3f (ours %.3f ms as configured, raw Box2D %.3f ms per step with every pair in "
       "its contacts; the match's %zu bodies at %d agents, %zu statics)\n",
       bestOurs / bestRaw, bestOurs, bestRaw, s.walkers.size() + s.leaders.size(), kRatioAgents, s.boxes.size());
+  std::printf("own-path physics ratio: %.3f (ours %.3f ms per step with members out of Box2D, raw Box2D %.3f ms)\n",
+              bestOwnPath / bestRawAgain, bestOwnPath, bestRawAgain);
   return 0;
 }

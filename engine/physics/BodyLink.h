@@ -31,7 +31,11 @@ struct BodyLink {
   float velX = 0.0f, velZ = 0.0f;    // actual motion of the last step, metres per second
   float maxStep = 1.0f;              // character controllers: longest move per step, metres
   bool character = false;            // stops after each step unless moved again
-  int index = -1;                    // slot in the world's list
+  // A crowd member out of Box2D (its body disabled): the crowd separation moves it and holds its
+  // contacts; forces wait here for that step.
+  bool ownPath = false;
+  float forceX = 0.0f, forceZ = 0.0f;
+  int index = -1;  // slot in the world's list
 };
 
 }  // namespace engine

@@ -91,7 +91,14 @@ int PhysicsWorld::OverlapCircle(const Vector3& center, float radius, std::span<C
   box.lowerBound.Set(center.x - radius, center.z - radius);
   box.upperBound.Set(center.x + radius, center.z + radius);
   world_->QueryAABB(&query, box);
+  OverlapMembers(center, radius, mask, triggers);
   return TakeNearest(results);
+}
+
+void PhysicsWorld::OverlapMembers(const Vector3& center, float radius, uint32_t mask, QueryTriggers triggers) {
+  if (ownPathCount_ == 0) return;
+  grids_.Members(colliders_)
+      .Overlap(center.x, center.z, radius, mask, triggers == QueryTriggers::Ignore, candidates_, true);
 }
 
 int PhysicsWorld::TakeNearest(std::span<Collider*> results) {
@@ -183,6 +190,22 @@ bool PlanarRay(const Vector3& origin, const Vector3& direction, float maxDistanc
   return true;
 }
 
+// Members out of Box2D, which its ray cast never meets: the same fixture test on each candidate.
+void RayMembers(const QueryGrid& members, b2Fixture* (*fixtureOf)(Collider*), RayQuery& q, b2Vec2 p1, b2Vec2 p2) {
+  const b2Vec2 lo = b2Min(p1, p2), hi = b2Max(p1, p2);
+  b2RayCastInput input;
+  input.p1 = p1;
+  input.p2 = p2;
+  input.maxFraction = 1.0f;
+  members.Visit(lo.x, lo.y, hi.x, hi.y, q.mask, q.triggers == QueryTriggers::Ignore, true,
+                [&](const QueryGrid::Shape& s) {
+                  b2Fixture* f = fixtureOf(s.collider);
+                  b2RayCastOutput out;
+                  if (f && f->RayCast(&out, input, 0))
+                    q.ReportFixture(f, p1 + out.fraction * (p2 - p1), out.normal, out.fraction);
+                });
+}
+
 RaycastHit MakeHit(const Vector3& origin, float climb, float distance, Collider* c, b2Vec2 point, b2Vec2 normal) {
   RaycastHit h;
   h.point = Vector3(point.x, origin.y + climb * distance, point.y);
@@ -196,6 +219,8 @@ RaycastHit MakeHit(const Vector3& origin, float climb, float distance, Collider*
 
 }  // namespace
 
+b2Fixture* PhysicsWorld::FixtureOfLink(const ColliderLink* l) { return l->fixture; }
+
 bool PhysicsWorld::RaycastClosest(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
                                   QueryTriggers triggers, RaycastHit& hit) {
   b2Vec2 p1, p2;
@@ -206,6 +231,7 @@ bool PhysicsWorld::RaycastClosest(const Vector3& origin, const Vector3& directio
   q.triggers = triggers;
   q.all = false;
   world_->RayCast(&q, p1, p2);
+  if (ownPathCount_ > 0) RayMembers(grids_.Members(colliders_), FixtureOf, q, p1, p2);
   if (!q.best) return false;
   hit = MakeHit(origin, climb, q.bestFraction * length, q.best, q.bestPoint, q.bestNormal);
   return true;
@@ -223,6 +249,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastEvery(const Vector3& origin, const 
   q.all = true;
   q.hits = &hits;
   world_->RayCast(&q, p1, p2);
+  if (ownPathCount_ > 0) RayMembers(grids_.Members(colliders_), FixtureOf, q, p1, p2);
   std::sort(hits.begin(), hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
     return a.fraction < b.fraction || (a.fraction == b.fraction && a.id < b.id);
   });

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/devtools/commands/CommandRegistry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderLink.h"
@@ -116,6 +117,13 @@ PhysicsWorld* PhysicsWorld::Install(Engine& engine) {
   auto* w = engine.AddModule(std::make_unique<PhysicsWorld>(engine));
   engine.AddStep(FrameStep::PhysicsStep, [w] { w->Step(Time::fixedDeltaTime); });
   current_ = w;
+  Commands::Register("crowdpath", "Crowd members out of Box2D (on) or in it (off), from the next step",
+                     [](bool on) -> std::string {
+                       PhysicsWorld* world = Get();
+                       if (!world) return "crowdpath: no physics world";
+                       world->settings.crowdOwnPath = on;
+                       return std::string("crowdpath: ") + (on ? "on" : "off");
+                     });
   return w;
 }
 
@@ -143,9 +151,9 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   PushTransforms(dt);
   world_->SetContinuousPhysics(settings.continuousCollision);
-  separation_.BeforeStep(links_, matrix_, dt);
+  separation_.BeforeStep(links_, matrix_, settings.crowdOwnPath ? &grids_.Statics(colliders_) : nullptr, dt);
   world_->Step(dt, std::max(1, settings.velocityIterations), std::max(1, settings.positionIterations));
-  separation_.AfterStep();
+  separation_.AfterStep(dt);
   WriteBack(dt);
   stepping_ = false;
   grids_.Stepped();
@@ -215,6 +223,25 @@ void PhysicsWorld::PushTransforms(float dt) {
     }
   }
   for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]->collider);
+  UpdateOwnPath();
+}
+
+// Disabling a body takes its proxies out of the broad phase and ends its contacts (their exits
+// are delivered after this step); enabling it again finds its contacts at the step's start.
+void PhysicsWorld::UpdateOwnPath() {
+  if (!settings.crowdOwnPath && ownPathCount_ == 0) return;
+  for (BodyLink* l : links_) {
+    const bool want = settings.crowdOwnPath && CrowdSeparation::IsMember(*l, matrix_);
+    if (want == l->ownPath) continue;
+    l->ownPath = want;
+    ownPathCount_ += want ? 1 : -1;
+    l->body->SetEnabled(!want);
+    if (!want && (l->forceX != 0.0f || l->forceZ != 0.0f)) {
+      l->body->ApplyForceToCenter(b2Vec2(l->forceX, l->forceZ), true);
+      l->forceX = l->forceZ = 0.0f;
+    }
+    grids_.BodyPlaced();
+  }
 }
 
 void PhysicsWorld::SyncCollider(Collider* c) {
@@ -387,6 +414,11 @@ void PhysicsWorld::AddLink(BodyLink* link) {
 
 void PhysicsWorld::RemoveLink(BodyLink* link) {
   if (link->index < 0) return;
+  if (link->ownPath) {
+    link->ownPath = false;
+    --ownPathCount_;
+  }
+  link->forceX = link->forceZ = 0.0f;
   size_t i = static_cast<size_t>(link->index);
   links_[i] = links_.back();
   links_[i]->index = static_cast<int>(i);

@@ -42,6 +42,10 @@ struct PhysicsSettings {
   bool continuousCollision = false;
   /// Small overlap queries read a grid of the colliders instead of Box2D's tree; same results.
   bool queryGrid = true;
+  /// Crowd members leave Box2D: the crowd separation moves them and gives them every contact they
+  /// had there (see CrowdSeparation). Off: Box2D keeps their bodies and every contact but their own
+  /// crowd's.
+  bool crowdOwnPath = false;
 };
 
 /// Where the last step's time went, and how many contacts it kept; for benchmarks and profiling.
@@ -50,7 +54,7 @@ struct PhysicsStepStats {
   int touching = 0;  // of those, pairs whose shapes touch
   int proxies = 0;
   int placed = 0;   // bodies whose transform game code set since the step before
-  int members = 0;  // bodies kept apart by the crowd separation
+  int members = 0;  // bodies kept apart by the crowd separation (out of Box2D with its own path)
   int memberPairs = 0;
   int triggerPairs = 0;  // touching trigger pairs, each with a stay per step
   float collideMs = 0, solveMs = 0, solveInitMs = 0, solveVelocityMs = 0, solvePositionMs = 0, broadphaseMs = 0;
@@ -145,6 +149,13 @@ class PhysicsWorld {
   };
 
   void PushTransforms(float dt);
+  /// Moves crowd members out of Box2D and back as their layer, shape or settings change.
+  void UpdateOwnPath();
+  int ownPathCount_ = 0;
+  /// Members out of Box2D that the tree misses, for the tree's queries.
+  void OverlapMembers(const Vector3& center, float radius, uint32_t mask, QueryTriggers triggers);
+  static b2Fixture* FixtureOf(Collider* c) { return c->link_ ? FixtureOfLink(c->link_) : nullptr; }
+  static b2Fixture* FixtureOfLink(const ColliderLink* l);
   void SyncCollider(Collider* c);
   void MarkScaleChanges(BodyLink* l);
   static void SetFixtureLayer(b2Fixture* f, int layer);

@@ -61,8 +61,8 @@ QueryGrid::Entry QueryGrid::EntryFor(uint32_t index, int cx, int cz) const {
   // A circle's bound is its radius, so that the bound test is the circle's exact test; a box's
   // is its half diagonal, padded, and only rejects.
   const float bound = s.box ? std::sqrt(s.hx * s.hx + s.hz * s.hz) * (1.0f + 1e-5f) + 1e-3f : s.hx;
-  const uint32_t flags = (s.box ? kBox : 0u) | (s.trigger ? kTrigger : 0u) | (cx == sp.x0 ? kFirstColumn : 0u) |
-                         (cz == sp.z0 ? kFirstRow : 0u);
+  const uint32_t flags = (s.box ? kBox : 0u) | (s.trigger ? kTrigger : 0u) | (s.member ? kMember : 0u) |
+                         (cx == sp.x0 ? kFirstColumn : 0u) | (cz == sp.z0 ? kFirstRow : 0u);
   return {cx, cz, s.x, s.z, bound, s.layerBit, index | flags};
 }
 
@@ -135,9 +135,11 @@ bool QueryGrid::Move(const Shape& s) {
   return true;
 }
 
-void QueryGrid::Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers,
-                        std::vector<Hit>& out) const {
-  auto accepts = [&](const Shape& s) { return (s.layerBit & mask) != 0 && !(ignoreTriggers && s.trigger); };
+void QueryGrid::Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers, std::vector<Hit>& out,
+                        bool membersOnly) const {
+  auto accepts = [&](const Shape& s) {
+    return (s.layerBit & mask) != 0 && !(ignoreTriggers && s.trigger) && !(membersOnly && !s.member);
+  };
   const float lx = x - radius, hx = x + radius, lz = z - radius, hz = z + radius;
   for (uint32_t i : wide_) {
     const Box& b = boxes_[i];
@@ -164,7 +166,7 @@ void QueryGrid::Overlap(float x, float z, float radius, uint32_t mask, bool igno
       for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
         const Entry& e = entries_[k];
         if (e.cx != cx || e.cz != cz || (e.ref & need) != need || (e.layerBit & mask) == 0 ||
-            (ignoreTriggers && (e.ref & kTrigger)))
+            (ignoreTriggers && (e.ref & kTrigger)) || (membersOnly && !(e.ref & kMember)))
           continue;
         const float reach = radius + e.bound, sq = CircleSq(x, z, e.x, e.z);
         if (sq > reach * reach) continue;

@@ -22,6 +22,7 @@ class QueryGrid {
     Collider* collider = nullptr;
     bool box = false;
     bool trigger = false;
+    bool member = false;  // a crowd member out of Box2D, which its tree never finds
   };
   struct Hit {
     float distance;
@@ -40,7 +41,39 @@ class QueryGrid {
   /// must then be built again.
   bool Move(const Shape& s);
   /// Appends every shape within `radius` of (x, z) that passes the filter, with its distance.
-  void Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers, std::vector<Hit>& out) const;
+  /// `membersOnly`: only crowd members out of Box2D, for the tree's queries.
+  void Overlap(float x, float z, float radius, uint32_t mask, bool ignoreTriggers, std::vector<Hit>& out,
+               bool membersOnly = false) const;
+  /// Calls `f(shape)` once for every shape passing the filter whose padded bounds meet the
+  /// rectangle: candidates for a test of the caller's own.
+  template <class F>
+  void Visit(float lx, float lz, float hx, float hz, uint32_t mask, bool ignoreTriggers, bool membersOnly,
+             F&& f) const {
+    const auto meets = [&](uint32_t i) {
+      const Box& b = boxes_[i];
+      return !(hx < b.minX || lx > b.maxX || hz < b.minZ || lz > b.maxZ);
+    };
+    for (uint32_t i : wide_) {
+      const Shape& s = shapes_[i];
+      if ((s.layerBit & mask) != 0 && !(ignoreTriggers && s.trigger) && !(membersOnly && !s.member) && meets(i)) f(s);
+    }
+    if (entries_.empty()) return;
+    const int x0 = Cell(lx), x1 = Cell(hx), z0 = Cell(lz), z1 = Cell(hz);
+    for (int cz = z0; cz <= z1; ++cz)
+      for (int cx = x0; cx <= x1; ++cx) {
+        // As in Overlap: a shape over several cells comes from the first of them the rectangle reads.
+        const uint32_t need = (cz == z0 ? 0u : kFirstRow) | (cx == x0 ? 0u : kFirstColumn);
+        const uint32_t bucket = Bucket(cx, cz);
+        for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
+          const Entry& e = entries_[k];
+          if (e.cx != cx || e.cz != cz || (e.ref & need) != need || (e.layerBit & mask) == 0 ||
+              (ignoreTriggers && (e.ref & kTrigger)) || (membersOnly && !(e.ref & kMember)) ||
+              !meets(e.ref & kIndexMask))
+            continue;
+          f(shapes_[e.ref & kIndexMask]);
+        }
+      }
+  }
 
  private:
   // What a query reads first: the cell it is filed under (buckets are shared by cells whose
@@ -57,7 +90,8 @@ class QueryGrid {
   static constexpr uint32_t kFirstColumn = 1u << 30;  // the shape's leftmost cell
   static constexpr uint32_t kFirstRow = 1u << 29;     // the shape's lowest cell
   static constexpr uint32_t kTrigger = 1u << 28;
-  static constexpr uint32_t kIndexMask = kTrigger - 1;
+  static constexpr uint32_t kMember = 1u << 27;
+  static constexpr uint32_t kIndexMask = kMember - 1;
   // Shapes over more cells than this go to a list that every query tests, so that one huge
   // trigger area does not fill the buckets.
   static constexpr int kMaxShapeCells = 256;

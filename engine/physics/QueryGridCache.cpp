@@ -32,16 +32,26 @@ bool QueryGridCache::Ready(float radius, const Links& colliders) {
 // The same numbers the tree path tests with: body transforms as of the last step (or of the
 // collider's creation since), layers from the fixtures' filters.
 void QueryGridCache::Rebuild(const Links& colliders) {
+  Statics(colliders);
+  Fill(colliders, false);
+  bodies_.Build(shapes_);
+  bodiesStale_ = false;
+  builtSinceStep_ = true;
+}
+
+const QueryGrid& QueryGridCache::Statics(const Links& colliders) {
   PatchStatics();
   if (staticsStale_) {
     Fill(colliders, true);
     statics_.Build(shapes_);
   }
   staticsStale_ = false;
-  Fill(colliders, false);
-  bodies_.Build(shapes_);
-  bodiesStale_ = false;
-  builtSinceStep_ = true;
+  return statics_;
+}
+
+const QueryGrid& QueryGridCache::Members(const Links& colliders) {
+  if (bodiesStale_) Rebuild(colliders);
+  return bodies_;
 }
 
 // Colliders that moved since the static grid was built, and nothing else changed: each is moved
@@ -87,6 +97,7 @@ QueryGrid::Shape QueryGridCache::ShapeOf(const ColliderLink& l) {
   const int layer = f->GetFilterData().groupIndex;
   s.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
   s.trigger = f->IsSensor();
+  s.member = !f->GetBody()->IsEnabled();
   s.id = l.collider->GetInstanceID();
   s.collider = l.collider;
   return s;

@@ -45,6 +45,12 @@ class QueryGridCache {
     bodies_.Overlap(x, z, radius, mask, ignoreTriggers, out);
   }
 
+  /// The static colliders' grid, brought up to date if a static changed.
+  const QueryGrid& Statics(const Links& colliders);
+  /// The grid of moving bodies as of now, whatever it costs: it alone holds the crowd members out
+  /// of Box2D (bodies disabled, so its tree never finds them; see QueryGrid::Shape::member).
+  const QueryGrid& Members(const Links& colliders);
+
  private:
   static constexpr size_t kMaxMovedStatics = 32;  // past this a rebuild is cheaper
   void PatchStatics();

@@ -148,11 +148,18 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
   const b2Vec2 v(f.x, f.z);
   switch (mode) {
     case ForceMode::Force:
-      if (b) b->ApplyForceToCenter(v, true);
+    case ForceMode::Acceleration: {
+      const b2Vec2 force = mode == ForceMode::Force ? v : mass_ * v;
+      if (b && link_.ownPath) {
+        // Out of Box2D: the crowd separation applies it over the next step.
+        b->SetAwake(true);
+        link_.forceX += force.x;
+        link_.forceZ += force.y;
+      } else if (b) {
+        b->ApplyForceToCenter(force, true);
+      }
       break;
-    case ForceMode::Acceleration:
-      if (b) b->ApplyForceToCenter(mass_ * v, true);
-      break;
+    }
     case ForceMode::Impulse:
       if (b)
         b->ApplyLinearImpulseToCenter(v, true);

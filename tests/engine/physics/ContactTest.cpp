@@ -209,17 +209,18 @@ TEST_F(ContactTest, CollisionHooksReachBothObjects) {
   EXPECT_EQ(walkerLog->Count("CE:Other"), 0);
 }
 
+// (Crowd layers make no hooks: their members keep their contacts out of Box2D.)
 TEST_F(ContactTest, ALayerChangeTakesEffectOnTheNextStep) {
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::NameToLayer("UI"), Layers::NameToLayer("Player")))
       << "from config/layers.json";
-  const int team3 = Layers::NameToLayer("team3"), wallLayer = Layers::NameToLayer("Wall");
-  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(team3, wallLayer));
-  Physics::IgnoreLayerCollision(team3, wallLayer);
-  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(wallLayer, team3));
+  const int npc = Layers::NameToLayer("Npc"), wallLayer = Layers::NameToLayer("Wall");
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(npc, wallLayer));
+  Physics::IgnoreLayerCollision(npc, wallLayer);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(wallLayer, npc));
 
   auto* wall = Box("Wall", {0, 0, 5}, {6, 3, 0.5f}, "Wall");
   auto* wallLog = wall->AddComponent<HookRecorder>();
-  auto* pusher = Ball("Pusher", {0, 0, 3}, 0.35f, "team0");
+  auto* pusher = Ball("Pusher", {0, 0, 3}, 0.35f, "Police");
   auto* rb = pusher->GetComponent<Rigidbody>();
   for (int i = 0; i < 30; ++i) {
     rb->set_velocity({0, 0, 3});
@@ -227,7 +228,7 @@ TEST_F(ContactTest, ALayerChangeTakesEffectOnTheNextStep) {
   }
   ASSERT_EQ(wallLog->Count("CE:Pusher"), 1);
   EXPECT_LT(pusher->transform()->position().z, 5.0f);
-  pusher->layer = team3;
+  pusher->layer = npc;
   rb->set_velocity({0, 0, 3});
   Steps(1);
   EXPECT_EQ(wallLog->Count("CX:Pusher"), 1);
@@ -238,8 +239,8 @@ TEST_F(ContactTest, ALayerChangeTakesEffectOnTheNextStep) {
   EXPECT_GT(pusher->transform()->position().z, 6.0f) << "walks through the wall";
   // And back: a query sees the layer at once.
   Collider* out[2];
-  EXPECT_EQ(
-      Physics::OverlapSphereNonAlloc(pusher->transform()->position(), 0.1f, out, 2, LayerMask::GetMask({"team3"})), 1);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(pusher->transform()->position(), 0.1f, out, 2, LayerMask::GetMask({"Npc"})),
+            1);
 }
 
 // Box2D reuses freed proxy ids last-freed-first, and contacts begin in proxy order: after a scene

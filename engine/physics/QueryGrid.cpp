@@ -156,32 +156,19 @@ void QueryGrid::Overlap(float x, float z, float radius, uint32_t mask, bool igno
     }
     out.push_back({std::max(d, 0.0f), s.id, s.collider});
   }
-  if (entries_.empty()) return;
-  const int x0 = Cell(lx), x1 = Cell(hx), z0 = Cell(lz), z1 = Cell(hz);
-  for (int cz = z0; cz <= z1; ++cz) {
-    for (int cx = x0; cx <= x1; ++cx) {
-      // A shape spanning several cells is reported from the first of them the query reads.
-      const uint32_t need = (cz == z0 ? 0u : kFirstRow) | (cx == x0 ? 0u : kFirstColumn);
-      const uint32_t bucket = Bucket(cx, cz);
-      for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
-        const Entry& e = entries_[k];
-        if (e.cx != cx || e.cz != cz || (e.ref & need) != need || (e.layerBit & mask) == 0 ||
-            (ignoreTriggers && (e.ref & kTrigger)) || (membersOnly && !(e.ref & kMember)))
-          continue;
-        const float reach = radius + e.bound, sq = CircleSq(x, z, e.x, e.z);
-        if (sq > reach * reach) continue;
-        const Shape& s = shapes_[e.ref & kIndexMask];
-        float d;
-        if (e.ref & kBox) {
-          d = BoxDistance(s, x, z);
-          if (d > radius) continue;
-        } else {
-          d = std::sqrt(sq) - s.hx;
-        }
-        out.push_back({std::max(d, 0.0f), s.id, s.collider});
-      }
+  ForEachEntry(lx, lz, hx, hz, mask, ignoreTriggers, membersOnly, [&](const Entry& e) {
+    const float reach = radius + e.bound, sq = CircleSq(x, z, e.x, e.z);
+    if (sq > reach * reach) return;
+    const Shape& s = shapes_[e.ref & kIndexMask];
+    float d;
+    if (e.ref & kBox) {
+      d = BoxDistance(s, x, z);
+      if (d > radius) return;
+    } else {
+      d = std::sqrt(sq) - s.hx;
     }
-  }
+    out.push_back({std::max(d, 0.0f), s.id, s.collider});
+  });
 }
 
 }  // namespace engine

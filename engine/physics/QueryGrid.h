@@ -57,22 +57,9 @@ class QueryGrid {
       const Shape& s = shapes_[i];
       if ((s.layerBit & mask) != 0 && !(ignoreTriggers && s.trigger) && !(membersOnly && !s.member) && meets(i)) f(s);
     }
-    if (entries_.empty()) return;
-    const int x0 = Cell(lx), x1 = Cell(hx), z0 = Cell(lz), z1 = Cell(hz);
-    for (int cz = z0; cz <= z1; ++cz)
-      for (int cx = x0; cx <= x1; ++cx) {
-        // As in Overlap: a shape over several cells comes from the first of them the rectangle reads.
-        const uint32_t need = (cz == z0 ? 0u : kFirstRow) | (cx == x0 ? 0u : kFirstColumn);
-        const uint32_t bucket = Bucket(cx, cz);
-        for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
-          const Entry& e = entries_[k];
-          if (e.cx != cx || e.cz != cz || (e.ref & need) != need || (e.layerBit & mask) == 0 ||
-              (ignoreTriggers && (e.ref & kTrigger)) || (membersOnly && !(e.ref & kMember)) ||
-              !meets(e.ref & kIndexMask))
-            continue;
-          f(shapes_[e.ref & kIndexMask]);
-        }
-      }
+    ForEachEntry(lx, lz, hx, hz, mask, ignoreTriggers, membersOnly, [&](const Entry& e) {
+      if (meets(e.ref & kIndexMask)) f(shapes_[e.ref & kIndexMask]);
+    });
   }
 
  private:
@@ -111,6 +98,26 @@ class QueryGrid {
   // Padded world bounds and cells of a shape, as Build files it; false when it is too wide for cells.
   static bool Place(const Shape& s, Box& box, Span& span);
   Entry EntryFor(uint32_t index, int cx, int cz) const;
+  /// Calls `f(entry)` for every cell entry of the rectangle that passes the filter, each shape once.
+  template <class F>
+  void ForEachEntry(float lx, float lz, float hx, float hz, uint32_t mask, bool ignoreTriggers, bool membersOnly,
+                    F&& f) const {
+    if (entries_.empty()) return;
+    const int x0 = Cell(lx), x1 = Cell(hx), z0 = Cell(lz), z1 = Cell(hz);
+    for (int cz = z0; cz <= z1; ++cz)
+      for (int cx = x0; cx <= x1; ++cx) {
+        // A shape spanning several cells is reported from the first of them the rectangle reads.
+        const uint32_t need = (cz == z0 ? 0u : kFirstRow) | (cx == x0 ? 0u : kFirstColumn);
+        const uint32_t bucket = Bucket(cx, cz);
+        for (uint32_t k = start_[bucket], end = start_[bucket + 1]; k < end; ++k) {
+          const Entry& e = entries_[k];
+          if (e.cx != cx || e.cz != cz || (e.ref & need) != need || (e.layerBit & mask) == 0 ||
+              (ignoreTriggers && (e.ref & kTrigger)) || (membersOnly && !(e.ref & kMember)))
+            continue;
+          f(e);
+        }
+      }
+  }
 
   std::vector<Shape> shapes_;
   std::vector<Box> boxes_;       // per shape, padded world bounds

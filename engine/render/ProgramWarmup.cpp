@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/render/GlContext.h"
+#include "engine/render/SceneBuffer.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -16,35 +17,8 @@ constexpr GLsizeiptr kZeroBytes = 4096;  // covers any attribute the layouts rea
 
 // The worker's own framebuffers, in the formats the renderer draws into.
 struct WorkerTargets {
-  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-  bool sceneColorTexture = false;
+  SceneBuffer scene;
   GLuint shadowFbo = 0, shadowDepth = 0;
-
-  void MakeScene(const WarmTargets& t) {
-    sceneColorTexture = t.sceneColorTexture;
-    if (sceneColorTexture) {
-      glGenTextures(1, &sceneColor);
-      glBindTexture(GL_TEXTURE_2D, sceneColor);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTargetSize, kTargetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glBindTexture(GL_TEXTURE_2D, 0);
-    } else {
-      glGenRenderbuffers(1, &sceneColor);
-      glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.sceneSamples, GL_RGBA8, kTargetSize, kTargetSize);
-    }
-    glGenRenderbuffers(1, &sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.sceneSamples, GL_DEPTH24_STENCIL8, kTargetSize, kTargetSize);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &sceneFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    if (sceneColorTexture)
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-    else
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-  }
 
   void MakeShadow() {
     glGenTextures(1, &shadowDepth);
@@ -68,15 +42,12 @@ struct WorkerTargets {
       return shadowFbo;
     }
     if (target == WarmDraw::Target::Screen || !t.sceneBuffer) return 0;
-    if (!sceneFbo) MakeScene(t);
-    return sceneFbo;
+    if (!scene.fbo) scene.Create(kTargetSize, kTargetSize, t.sceneSamples, t.sceneColorTexture);
+    return scene.fbo;
   }
 
   void Release() {
-    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-    if (sceneColor && sceneColorTexture) glDeleteTextures(1, &sceneColor);
-    if (sceneColor && !sceneColorTexture) glDeleteRenderbuffers(1, &sceneColor);
-    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    scene.Release();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowDepth) glDeleteTextures(1, &shadowDepth);
   }

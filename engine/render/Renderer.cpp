@@ -158,15 +158,7 @@ void Renderer::ReleaseShadowMap() {
   shadowFbo_ = shadowTex_ = 0;
 }
 
-void Renderer::ReleaseSceneBuffer() {
-  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  if (sceneColor_ && sceneColorIsTexture_) glDeleteTextures(1, &sceneColor_);
-  if (sceneColor_ && !sceneColorIsTexture_) glDeleteRenderbuffers(1, &sceneColor_);
-  sceneColorIsTexture_ = false;
-  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
-  sceneWidth_ = sceneHeight_ = sceneSamples_ = 0;
-}
+void Renderer::ReleaseSceneBuffer() { scene_.Release(); }
 
 unsigned Renderer::BeginSceneBuffer() {
   const int samples = windowSamples_ > 0 ? 0 : quality_.msaaSamples;
@@ -176,47 +168,17 @@ unsigned Renderer::BeginSceneBuffer() {
   const int w = std::max(1, static_cast<int>(std::lround(sw * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(sh * scale)));
   if (samples <= 0 && w == sw && h == sh) {
-    if (sceneFbo_) ReleaseSceneBuffer();
+    if (scene_.fbo) ReleaseSceneBuffer();
     return 0;
   }
-  if (sceneFbo_ && w == sceneWidth_ && h == sceneHeight_ && samples == sceneSamples_) return sceneFbo_;
-  ReleaseSceneBuffer();
-  sceneColorIsTexture_ = samples == 0 && stretchMode_ == StretchMode::Draw;
-  if (sceneColorIsTexture_) {
-    glGenTextures(1, &sceneColor_);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  } else {
-    glGenRenderbuffers(1, &sceneColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-  }
-  glGenRenderbuffers(1, &sceneDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glGenFramebuffers(1, &sceneFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  if (sceneColorIsTexture_)
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-  else
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (scene_.fbo && w == scene_.width && h == scene_.height && samples == scene_.samples) return scene_.fbo;
+  if (!scene_.Create(w, h, samples, samples == 0 && stretchMode_ == StretchMode::Draw)) {
     Log::WarningOnce("scene-fbo", "renderer: no buffer of its own for the 3D view; drawing without it");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ReleaseSceneBuffer();
     quality_.msaaSamples = 0;
     quality_.renderScale = 1.0f;
     return 0;
   }
-  sceneWidth_ = w, sceneHeight_ = h, sceneSamples_ = samples;
-  return sceneFbo_;
+  return scene_.fbo;
 }
 
 void Renderer::SetStretchMode(StretchMode mode) {
@@ -293,8 +255,8 @@ void Renderer::StartWarmup(std::vector<WarmDraw> draws, int poolSize) {
   warmed_.insert(warmed_.end(), draws.begin(), draws.end());
   WarmTargets targets;
   targets.sceneBuffer = screenFbo_ != 0;
-  targets.sceneColorTexture = sceneColorIsTexture_;
-  targets.sceneSamples = sceneSamples_;
+  targets.sceneColorTexture = scene_.colorIsTexture;
+  targets.sceneSamples = scene_.samples;
   warmup_.Start(std::move(draws), targets, kMaxWarmupThreads, poolSize);
 }
 
@@ -316,17 +278,18 @@ std::vector<WarmDraw> Renderer::DescribeScene(const std::vector<Camera*>& camera
       shadow_.Finish();
       DescribeBatches(shadow_, WarmDraw::Target::Shadow, false, draws);
     }
-    const float shrink = sceneHeight_ > 0 ? static_cast<float>(sceneHeight_) / static_cast<float>(Screen::height()) : 1;
+    const float shrink =
+        scene_.height > 0 ? static_cast<float>(scene_.height) / static_cast<float>(Screen::height()) : 1;
     BuildLists(*cam, cam->pixelRect().height * shrink);
     DescribeBatches(main_, WarmDraw::Target::Scene, shadows, draws);
   }
-  if (toScreen && sceneColorIsTexture_ && stretchMode_ == StretchMode::Draw) {
+  if (toScreen && scene_.colorIsTexture && stretchMode_ == StretchMode::Draw) {
     if (!stretchShader_) stretchShader_ = Shader::Find("scene_resolve");
     WarmDraw d;
     d.shader = stretchShader_;
     d.target = WarmDraw::Target::Screen;
     d.depthTest = false;
-    d.samplers = {{"_SceneTex", sceneColor_, 0}};
+    d.samplers = {{"_SceneTex", scene_.color, 0}};
     d.indexed = false;
     draws.push_back(std::move(d));
   }
@@ -368,14 +331,14 @@ void Renderer::DescribeMaterial(const Material& mat, WarmDraw::Target target, bo
 
 void Renderer::ResolveSceneBuffer() {
   // Without a camera on the screen the buffer holds nothing drawn this frame.
-  if (!sceneFbo_ || !screenDrawn_) return;
-  if (sceneColorIsTexture_ && DrawStretchedScene()) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  if (!scene_.fbo || !screenDrawn_) return;
+  if (scene_.colorIsTexture && DrawStretchedScene()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   const int w = Screen::width(), h = Screen::height();
-  const bool stretched = sceneWidth_ != w || sceneHeight_ != h;
-  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+  const bool stretched = scene_.width != w || scene_.height != h;
+  glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
                     stretched ? GL_LINEAR : GL_NEAREST);
 }
 
@@ -392,7 +355,7 @@ bool Renderer::DrawStretchedScene() {
   glDisable(GL_CULL_FACE);
   glUseProgram(program);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
   glUniform1i(stretchShader_->Location("_SceneTex"), 0);
   glBindVertexArray(stretchVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -587,12 +550,12 @@ void Renderer::RenderCamera(Camera& cam) {
     if (!cam.targetTexture->Create()) return;
     fbo = cam.targetTexture->framebuffer();
     tw = cam.targetTexture->width(), th = cam.targetTexture->height();
-  } else if (fbo && (sceneWidth_ != tw || sceneHeight_ != th)) {
+  } else if (fbo && (scene_.width != tw || scene_.height != th)) {
     // The 3D view's own buffer is smaller than the screen: the camera's rectangle shrinks with it.
-    const float sx = static_cast<float>(sceneWidth_) / static_cast<float>(tw);
-    const float sy = static_cast<float>(sceneHeight_) / static_cast<float>(th);
+    const float sx = static_cast<float>(scene_.width) / static_cast<float>(tw);
+    const float sy = static_cast<float>(scene_.height) / static_cast<float>(th);
     px = Rect(px.x * sx, px.y * sy, px.width * sx, px.height * sy);
-    tw = sceneWidth_, th = sceneHeight_;
+    tw = scene_.width, th = scene_.height;
   }
   if (px.width < 1.0f || px.height < 1.0f) return;
   if (!cam.targetTexture) screenDrawn_ = true;

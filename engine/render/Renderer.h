@@ -11,6 +11,7 @@
 #include "engine/render/ProgramWarmup.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/SceneBuffer.h"
 
 namespace engine {
 
@@ -142,11 +143,10 @@ class Renderer {
   RenderQuality quality_;
   std::string driver_;
   // The 3D view is multisampled in a buffer of its own when the window's has no samples, so that
-  // the quality setting can switch it without reopening the window.
-  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-  int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
+  // the quality setting can switch it without reopening the window; a view drawn smaller has its
+  // colour as a texture, sampled by the stretch program.
+  SceneBuffer scene_;
   int windowSamples_ = 0;
-  bool sceneColorIsTexture_ = false;  // a view drawn smaller is sampled by the stretch program
   StretchMode stretchMode_ = StretchMode::Draw;
   std::shared_ptr<Shader> stretchShader_;
   unsigned stretchVao_ = 0;

@@ -153,12 +153,17 @@ void Renderer::SetQuality(const RenderQuality& quality) {
 }
 
 void Renderer::ReleaseShadowMap() {
+  // The warm-up's draws read the shadow map: it goes only once they are done.
+  if (warmup_.running()) warmup_.Wait();
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   shadowFbo_ = shadowTex_ = 0;
 }
 
-void Renderer::ReleaseSceneBuffer() { scene_.Release(); }
+void Renderer::ReleaseSceneBuffer() {
+  if (warmup_.running()) warmup_.Wait();  // its draws may read the view's colour
+  scene_.Release();
+}
 
 unsigned Renderer::BeginSceneBuffer() {
   const int samples = windowSamples_ > 0 ? 0 : quality_.msaaSamples;

@@ -112,3 +112,28 @@ TEST(ProgramWarmupGlTest, AQuitWhileTheWarmupRunsWaitsForItAndLeavesTheContextDr
   EXPECT_GT(corner.b, 120) << "background, not a blank frame: " << corner;
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// A quality switch at start (console, settings) replaces the shadow map and the view's buffer that
+// the running warm-up's draws read: it must wait for them first.
+TEST(ProgramWarmupGlTest, AQualitySwitchWhileTheWarmupRunsWaitsForItBeforeDeletingWhatItReads) {
+  TAGALONG_REQUIRE_GL(gl, 72, 96);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  WarmupOn on;
+  Engine e;
+  Renderer* renderer = Renderer::Install(e);
+  ASSERT_NE(renderer, nullptr);
+  if (!IsSoftwareRenderer(renderer->driverName())) GTEST_SKIP() << "the warm-up is for software rasterisers";
+  if (!Renderer::DriverShaderCacheOnDisk())
+    GTEST_SKIP() << "the warm-up stays off without the driver's shader cache on disk";
+  UseLowQuality(*renderer);
+  MakeScene();
+  renderer->PrepareFirstFrame();
+  ASSERT_TRUE(renderer->warmup().running()) << "still building when the quality changes";
+  renderer->SetQuality(RenderQuality::For(QualityLevel::High));
+  EXPECT_FALSE(renderer->warmup().running()) << "the old shadow map went while workers drew with it";
+  EXPECT_EQ(renderer->warmup().glErrors(), 0);
+  e.Tick(0.02f);
+  EXPECT_EQ(renderer->warmup().glErrors(), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
